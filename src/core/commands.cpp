@@ -1,0 +1,135 @@
+#include "core/commands.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace verdel::core {
+
+namespace {
+
+using nlohmann::json;
+
+enum class Kind { text, boolean };
+
+struct Param {
+    const char* name;
+    Kind kind;
+};
+
+// Arguments of a request whose members were checked against the command's
+// parameter list.
+class Args {
+public:
+    explicit Args(const json& object) : object_(object) {}
+    std::string text(const char* name) const { return object_.at(name).get<std::string>(); }
+    bool flag(const char* name) const { return object_.at(name).get<bool>(); }
+
+private:
+    const json& object_;
+};
+
+using Handler = Result<json> (*)(const Args&, HostContext&);
+
+struct Command {
+    const char* name;
+    Runs runs;
+    std::vector<Param> params;
+    Handler handler;
+};
+
+Result<json> to_json(Result<void> r) {
+    if (!r) return Error{r.error()};
+    return json(nullptr);
+}
+
+template <class T>
+Result<json> to_json(Result<T> r) {
+    if (!r) return Error{r.error()};
+    return json(std::move(*r));
+}
+
+Result<json> not_built(const char* name) {
+    return Error{std::string{"command "} + name + " is not available in this build"};
+}
+
+const std::vector<Command>& command_table() {
+    static const std::vector<Command> table{
+        {"read_text_file", Runs::inline_now, {{"path", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(read_text_file(a.text("path"))); }},
+        {"write_text_file", Runs::inline_now, {{"path", Kind::text}, {"contents", Kind::text}},
+         [](const Args& a, HostContext&) {
+             return to_json(write_text_file(a.text("path"), a.text("contents")));
+         }},
+        {"take_opened_file", Runs::inline_now, {},
+         [](const Args&, HostContext& c) -> Result<json> {
+             auto path = c.pending.take();
+             return path ? json(*path) : json(nullptr);
+         }},
+        {"default_save_dir", Runs::inline_now, {},
+         [](const Args&, HostContext& c) { return to_json(default_save_dir(c.folders)); }},
+        {"save_settings_file", Runs::inline_now, {{"contents", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("save_settings_file"); }},
+        {"load_settings_file", Runs::inline_now, {},
+         [](const Args&, HostContext&) { return not_built("load_settings_file"); }},
+        {"save_session", Runs::inline_now, {{"contents", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("save_session"); }},
+        {"load_session", Runs::inline_now, {},
+         [](const Args&, HostContext&) { return not_built("load_session"); }},
+        {"save_draft", Runs::inline_now, {{"contents", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("save_draft"); }},
+        {"load_draft", Runs::inline_now, {},
+         [](const Args&, HostContext&) { return not_built("load_draft"); }},
+        {"create_file", Runs::inline_now, {{"dir", Kind::text}, {"name", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("create_file"); }},
+        {"create_folder", Runs::inline_now, {{"dir", Kind::text}, {"name", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("create_folder"); }},
+        {"rename_path", Runs::inline_now, {{"from", Kind::text}, {"name", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("rename_path"); }},
+        {"trash_path", Runs::inline_now, {{"path", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("trash_path"); }},
+        {"save_image_file", Runs::inline_now,
+         {{"dir", Kind::text}, {"stem", Kind::text}, {"ext", Kind::text}, {"dataBase64", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("save_image_file"); }},
+        {"read_dir_tree", Runs::on_worker, {{"path", Kind::text}, {"showAll", Kind::boolean}},
+         [](const Args&, HostContext&) { return not_built("read_dir_tree"); }},
+        {"search_dir", Runs::on_worker, {{"dir", Kind::text}, {"query", Kind::text}},
+         [](const Args&, HostContext&) { return not_built("search_dir"); }},
+    };
+    return table;
+}
+
+const char* kind_name(Kind kind) { return kind == Kind::text ? "a string" : "a boolean"; }
+
+bool has_kind(const json& value, Kind kind) {
+    return kind == Kind::text ? value.is_string() : value.is_boolean();
+}
+
+}  // namespace
+
+Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
+                                        HostContext& context) {
+    const auto& table = command_table();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&](const Command& c) { return name == c.name; });
+    if (found == table.end()) return Error{"command " + std::string{name} + " not found"};
+    const Command& command = *found;
+    if (!args.is_object()) {
+        return Error{"invalid args for command " + std::string{name} + ": expected an object"};
+    }
+    for (const Param& param : command.params) {
+        const auto member = args.find(param.name);
+        if (member == args.end() || member->is_null()) {
+            return Error{"command " + std::string{name} + " missing required key " + param.name};
+        }
+        if (!has_kind(*member, param.kind)) {
+            return Error{"invalid args `" + std::string{param.name} + "` for command " +
+                         std::string{name} + ": expected " + kind_name(param.kind)};
+        }
+    }
+    // The request's arguments are copied so that a worker can outlive it.
+    return PreparedCommand{command.runs, [handler = command.handler, args, &context] {
+                               return handler(Args{args}, context);
+                           }};
+}
+
+}  // namespace verdel::core

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/result.hpp"
+#include "core/startup.hpp"
+#include "core/text_files.hpp"
+
+namespace verdel::core {
+
+// What the host commands may reach beyond their arguments.
+struct HostContext {
+    PendingOpen& pending;
+    UserFolders folders;
+    // Moves a path to the desktop trash; supplied by the platform layer.
+    std::function<Result<void>(const std::string&)> trash;
+};
+
+enum class Runs { inline_now, on_worker };
+
+// A validated request, ready to run where `runs` says.
+struct PreparedCommand {
+    Runs runs;
+    std::function<Result<nlohmann::json>()> run;
+};
+
+// Checks the name and the argument names and types; nothing of the command
+// runs before this succeeds.
+Result<PreparedCommand> prepare_command(std::string_view name, const nlohmann::json& args,
+                                        HostContext& context);
+
+}  // namespace verdel::core

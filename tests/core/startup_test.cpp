@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "core/startup.hpp"
+
+using verdel::core::markdown_argument;
+using verdel::core::PendingOpen;
+
+TEST(MarkdownArgument, PicksTheFirstMarkdownArgumentKeepingItsCase) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {{"verdel"}, std::nullopt},
+        {{"verdel", "--flag", "notes.txt", "Plan.MarkDown", "b.md"}, "Plan.MarkDown"},
+        {{"verdel", ".md"}, ".md"},
+        {{"verdel", "readme.mdx", "a.md.bak"}, std::nullopt},
+        {{"a.md"}, std::nullopt},  // argument 0 is the program itself
+        {{"verdel", "NOTES.MD"}, "NOTES.MD"},
+        {{"verdel", "日本語のメモ.Markdown"}, "日本語のメモ.Markdown"},
+        // Full case mapping: U+0130 lower-cases to "i" plus a combining dot,
+        // so only the ASCII suffix decides.
+        {{"verdel", "x.\xC4\xB0md"}, std::nullopt},
+        {{"verdel", "relative/dir/missing.md"}, "relative/dir/missing.md"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(markdown_argument(c.args), c.expected) << c.args.back();
+    }
+}
+
+TEST(MarkdownArgument, UsesFullUnicodeLowerCasing) {
+    // The Kelvin sign and the Greek capital letters only lower-case fully with
+    // Unicode tables; "ＭＤ" (full width) stays non-ASCII and does not qualify.
+    EXPECT_EQ(markdown_argument({"v", "ＡＢ.ＭＤ"}), std::nullopt);
+    EXPECT_EQ(markdown_argument({"v", "ΣΟΦΙΑ.MD"}), "ΣΟΦΙΑ.MD");
+}
+
+TEST(PendingOpen, IsHandedOutOnce) {
+    PendingOpen pending{"notes.md"};
+    EXPECT_EQ(pending.take(), "notes.md");
+    EXPECT_EQ(pending.take(), std::nullopt);
+    PendingOpen empty{std::nullopt};
+    EXPECT_EQ(empty.take(), std::nullopt);
+}

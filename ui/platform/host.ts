@@ -1,0 +1,3 @@
+export async function appVersion(): Promise<string> {
+  return "";
+}
