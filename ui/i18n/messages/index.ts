@@ -1,0 +1,25 @@
+import type { LocaleTexts } from "../locales";
+import { chromeMessages } from "./chrome";
+import { dialogMessages } from "./dialogs";
+import { menuMessages } from "./menu";
+import { settingsMessages } from "./settings";
+import { sidebarMessages } from "./sidebar";
+import { statusMessages } from "./status";
+import { toolbarMessages } from "./toolbar";
+import { viewMessages } from "./view";
+
+const table = {
+  ...viewMessages,
+  ...statusMessages,
+  ...menuMessages,
+  ...toolbarMessages,
+  ...settingsMessages,
+  ...chromeMessages,
+  ...sidebarMessages,
+  ...dialogMessages,
+};
+
+/** A dotted name of one interface text; the part before the first dot names its area. */
+export type MessageKey = keyof typeof table;
+
+export const messages: Readonly<Record<MessageKey, LocaleTexts>> = table;
