@@ -1,0 +1,176 @@
+import { describe, expect, it } from "vitest";
+import { EditorState } from "@codemirror/state";
+import { ensureSyntaxTree } from "@codemirror/language";
+import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
+import { findTableRange, TableWidget, tableWidgets } from "../../ui/editor/tableWidgets";
+import {
+  type ParsedTable,
+  parseTable,
+  renderCellMarkdown,
+  rewrittenTable,
+  serialiseTable,
+  withoutColumn,
+  withoutRow,
+} from "../../ui/editor/tableWidgetsText";
+
+describe("parseTable", () => {
+  it("reads header, alignments and rows", () => {
+    expect(parseTable("| a | b | c | d |\n|:--|--:|:-:|---|\n| 1 | 2 | 3 | 4 |\n|5|6|")).toEqual({
+      header: ["a", "b", "c", "d"],
+      aligns: ["left", "right", "center", ""],
+      rows: [
+        ["1", "2", "3", "4"],
+        ["5", "6"],
+      ],
+    });
+  });
+
+  it.each([
+    ["outer pipes are optional", "a | b\n--- | ---\n1 | 2", [["a", "b"], [["1", "2"]]]],
+    ["blank lines and indentation are dropped", "\n  | a |\n\n| - |\n   | 1 |  \n", [["a"], [["1"]]]],
+    ["an escaped pipe stays in its cell", "| a \\| b | c |\n|---|---|\n| x \\| y | z |", [["a \\| b", "c"], [["x \\| y", "z"]]]],
+    ["empty cells are kept", "| | b |\n|-|-|\n| 1 | |", [["", "b"], [["1", ""]]]],
+    ["only one outer pipe is dropped", "|| a ||\n|-|-|", [["", "a", ""], []]],
+  ])("%s", (_, raw, [header, rows]) => {
+    const table = parseTable(raw);
+    expect(table?.header).toEqual(header);
+    expect(table?.rows).toEqual(rows);
+  });
+
+  it.each([[""], ["| a |"], ["| a |\n\n   \n"]])("%j has no table", (raw) => {
+    expect(parseTable(raw)).toBeNull();
+  });
+});
+
+describe("serialiseTable", () => {
+  it("writes every line with the header's width and normalised markers", () => {
+    const table = parseTable("a|b|c\n:-:|--:|:--\n1\n1|2|3|4\n|  x  |   |y|");
+    expect(serialiseTable(table!)).toBe(
+      ["| a | b | c |", "| :--: | ---: | :--- |", "| 1 |  |  |", "| 1 | 2 | 3 |", "| x |  | y |"].join("\n"),
+    );
+  });
+
+  it("writes a plain delimiter for columns without an alignment", () => {
+    expect(serialiseTable({ header: ["a", "b"], aligns: [""], rows: [] })).toBe("| a | b |\n| --- | --- |");
+  });
+
+  it("keeps escaped pipes through a row deletion", () => {
+    const table = parseTable("| a | b |\n|---|---|\n| x \\| y | z |\n| gone | row |")!;
+    expect(serialiseTable(withoutRow(table, 1)!)).toBe("| a | b |\n| --- | --- |\n| x \\| y | z |");
+  });
+});
+
+describe("deleting columns and rows", () => {
+  const table = parseTable("| a | b | c |\n|:-|:-:|-:|\n| 1 | 2 | 3 |\n| 4 | 5 |")!;
+
+  it.each([
+    [0, "| b | c |\n| :--: | ---: |\n| 2 | 3 |\n| 5 |  |"],
+    [1, "| a | c |\n| :--- | ---: |\n| 1 | 3 |\n| 4 |  |"],
+    [2, "| a | b |\n| :--- | :--: |\n| 1 | 2 |\n| 4 | 5 |"],
+  ])("column %i", (index, expected) => {
+    expect(serialiseTable(withoutColumn(table, index)!)).toBe(expected);
+  });
+
+  it("refuses to delete the only column", () => {
+    expect(withoutColumn(parseTable("| a |\n|---|\n| 1 |")!, 0)).toBeNull();
+  });
+
+  it.each([
+    [0, "| a | b | c |\n| :--- | :--: | ---: |\n| 4 | 5 |  |"],
+    [1, "| a | b | c |\n| :--- | :--: | ---: |\n| 1 | 2 | 3 |"],
+  ])("row %i", (index, expected) => {
+    expect(serialiseTable(withoutRow(table, index)!)).toBe(expected);
+  });
+
+  it.each([[-1], [2]])("refuses row %i, which does not exist", (index) => {
+    expect(withoutRow(table, index)).toBeNull();
+  });
+});
+
+describe("rewrittenTable", () => {
+  it("keeps the indentation of a table inside a list item", () => {
+    expect(rewrittenTable("  | a | b |\n  |---|---|\n  | 1 | 2 |", (t) => withoutColumn(t, 0))).toBe(
+      "  | b |\n  | --- |\n  | 2 |",
+    );
+  });
+
+  it.each([
+    ["a refused edit", "| a |\n|---|", (t: ParsedTable) => withoutColumn(t, 0)],
+    ["a source that is no table", "| a |", (t: ParsedTable) => t],
+  ])("gives nothing for %s", (_, raw, edit) => {
+    expect(rewrittenTable(raw, edit)).toBeNull();
+  });
+});
+
+describe("renderCellMarkdown", () => {
+  it.each([
+    ["plain", "plain"],
+    ["a < b & \"c\" > d", "a &lt; b &amp; &quot;c&quot; &gt; d"],
+    ["<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"],
+    ["`<b>`", "<code>&lt;b&gt;</code>"],
+    ["**bold** and *em* and ~~old~~", "<strong>bold</strong> and <em>em</em> and <s>old</s>"],
+    ["`a *b* c`", "<code>a <em>b</em> c</code>"],
+    ["line<br>next<BR/>end<br />", "line<br>next<br>end<br>"],
+    ["[site](https://x.y/?a=1&b=2)", '<a href="https://x.y/?a=1&amp;b=2" target="_blank" rel="noopener">site</a>'],
+    ["[mail](MAILTO:a@b.c)", '<a href="MAILTO:a@b.c" target="_blank" rel="noopener">mail</a>'],
+    ["[f](file:///etc/passwd)", '<a href="#" target="_blank" rel="noopener">f</a>'],
+    ["[j](javascript:alert(1))", '<a href="#" target="_blank" rel="noopener">j</a>)'],
+    ["[q](http://x\"onmouseover=\"y)", '<a href="http://x&quot;onmouseover=&quot;y" target="_blank" rel="noopener">q</a>'],
+    ["[a b](not a link)", "[a b](not a link)"],
+  ])("%s", (text, expected) => {
+    expect(renderCellMarkdown(text)).toBe(expected);
+  });
+});
+
+function stateOf(doc: string): EditorState {
+  const state = EditorState.create({ doc, extensions: [markdown({ base: markdownLanguage }), tableWidgets] });
+  expect(ensureSyntaxTree(state, doc.length, 5000)).not.toBeNull();
+  return state;
+}
+
+function tableRaws(state: EditorState): { from: number; to: number; raw: string }[] {
+  const found: { from: number; to: number; raw: string }[] = [];
+  state.field(tableWidgets).between(0, state.doc.length, (from, to, deco) => {
+    const widget = deco.spec.widget as TableWidget;
+    found.push({ from, to, raw: widget.raw });
+  });
+  return found;
+}
+
+describe("tableWidgets", () => {
+  const first = "| a | b |\n|---|---|\n| 1 | 2 |";
+  const second = "| c |\n|:-:|\n| 3 |";
+  const doc = `# Tables\n\n${first}\n\ntext\n\n- item\n\n  ${second}\n\n> | q |\n> |---|`;
+
+  it("gives one block widget per table, over whole lines", () => {
+    const state = stateOf(doc);
+    const tables = tableRaws(state);
+    expect(tables.map((t) => t.raw)).toEqual([first, `  ${second}`, "> | q |\n> |---|"]);
+    for (const t of tables) {
+      expect(state.sliceDoc(t.from, t.to)).toBe(t.raw);
+      expect(t.from == 0 || state.sliceDoc(t.from - 1, t.from) == "\n").toBe(true);
+    }
+  });
+
+  it("follows edits to the document", () => {
+    const state = stateOf(doc);
+    const at = doc.indexOf("| 1 |");
+    const edited = state.update({ changes: { from: at, to: at + 5, insert: "| 9 |" } }).state;
+    expect(tableRaws(edited)[0].raw).toBe("| a | b |\n|---|---|\n| 9 | 2 |");
+    const removed = edited.update({ changes: { from: 0, to: doc.indexOf("text") } }).state;
+    expect(tableRaws(removed).map((t) => t.raw)).toEqual([`  ${second}`, "> | q |\n> |---|"]);
+  });
+
+  it.each([
+    ["the table's first character", doc.indexOf(first), first],
+    ["a cell", doc.indexOf("| 2 |") + 2, first],
+    ["the end of the table", doc.indexOf(first) + first.length, first],
+    ["an indented table's first cell", doc.indexOf(second), `  ${second}`],
+    ["the line before a table", doc.indexOf(first) - 1, first],
+    ["plain text", doc.indexOf("text"), null],
+  ])("findTableRange at %s", (_, pos, expected) => {
+    const state = stateOf(doc);
+    const range = findTableRange({ state }, pos);
+    expect(range && state.sliceDoc(range.from, range.to)).toBe(expected);
+  });
+});

@@ -1,0 +1,168 @@
+import { type EditorState, type Range, StateField } from "@codemirror/state";
+import { syntaxTree } from "@codemirror/language";
+import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
+import { findAncestor } from "./livePreviewSyntax";
+import {
+  type ParsedTable,
+  parseTable,
+  renderCellMarkdown,
+  rewrittenTable,
+  tableIndent,
+  withoutColumn,
+  withoutRow,
+} from "./tableWidgetsText";
+
+function tableLines(state: EditorState, table: { from: number; to: number }): { from: number; to: number } {
+  return { from: state.doc.lineAt(table.from).from, to: state.doc.lineAt(table.to).to };
+}
+
+/// The lines of the table at `pos` (tried at pos, pos + 1 and pos - 1), or
+/// null.
+export function findTableRange(
+  view: Pick<EditorView, "state">,
+  pos: number,
+): { from: number; to: number } | null {
+  const { state } = view;
+  const tree = syntaxTree(state);
+  for (const candidate of [pos, pos + 1, pos - 1]) {
+    if (candidate < 0 || candidate > state.doc.length) continue;
+    const table = findAncestor(tree.resolveInner(candidate, 1), (node) => node.name == "Table");
+    if (table) return tableLines(state, table);
+  }
+  return null;
+}
+
+/// A table drawn from its source lines, with buttons that delete a column
+/// or a row by rewriting the source.
+export class TableWidget extends WidgetType {
+  constructor(readonly raw: string) {
+    super();
+  }
+
+  eq(other: TableWidget): boolean {
+    return other.raw == this.raw;
+  }
+
+  toDOM(view: EditorView): HTMLElement {
+    const wrap = document.createElement("div");
+    wrap.className = "cm-lp-tablewrap";
+    const table = parseTable(this.raw);
+    if (!table) {
+      wrap.textContent = this.raw;
+      return wrap;
+    }
+    const rewrite = (edit: (table: ParsedTable) => ParsedTable | null) => () => {
+      const text = rewrittenTable(this.raw, edit);
+      if (text == null) return;
+      // Looked up at the table's first cell, past any indentation.
+      const range = findTableRange(view, view.posAtDOM(wrap) + tableIndent(this.raw).length);
+      if (range) view.dispatch({ changes: { ...range, insert: text }, userEvent: "input" });
+    };
+    const columns = table.header.length;
+    const cell = (tag: "th" | "td", text: string, column: number) => {
+      const el = document.createElement(tag);
+      el.innerHTML = renderCellMarkdown(text);
+      const align = table.aligns[column];
+      if (align) el.style.textAlign = align;
+      return el;
+    };
+
+    const head = document.createElement("tr");
+    head.append(gutterCell("th"));
+    table.header.forEach((text, i) => {
+      const th = cell("th", text, i);
+      if (columns > 1) th.append(deleteButton("col", "この列を削除", rewrite((t) => withoutColumn(t, i))));
+      head.append(th);
+    });
+    const thead = document.createElement("thead");
+    thead.append(head);
+
+    const tbody = document.createElement("tbody");
+    table.rows.forEach((row, j) => {
+      const tr = document.createElement("tr");
+      const gutter = gutterCell("td");
+      gutter.append(deleteButton("row", "この行を削除", rewrite((t) => withoutRow(t, j))));
+      tr.append(gutter);
+      for (let i = 0; i < columns; i++) tr.append(cell("td", row[i] ?? "", i));
+      tbody.append(tr);
+    });
+
+    const el = document.createElement("table");
+    el.className = "cm-lp-table";
+    el.append(thead, tbody);
+    wrap.append(el);
+    return wrap;
+  }
+
+  ignoreEvent(): boolean {
+    return true;
+  }
+}
+
+function gutterCell(tag: "th" | "td"): HTMLElement {
+  const el = document.createElement(tag);
+  el.className = "cm-lp-tbl-gutter";
+  return el;
+}
+
+function deleteButton(kind: "col" | "row", title: string, run: () => void): HTMLElement {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.className = `cm-lp-tbl-del ${kind}`;
+  button.textContent = "×";
+  button.title = title;
+  button.addEventListener("mousedown", (event) => {
+    event.preventDefault();
+    event.stopPropagation();
+  });
+  button.addEventListener("click", (event) => {
+    event.preventDefault();
+    event.stopPropagation();
+    run();
+  });
+  return button;
+}
+
+function buildTables(state: EditorState): DecorationSet {
+  const widgets: Range<Decoration>[] = [];
+  syntaxTree(state).iterate({
+    enter(node) {
+      if (node.name == "Table") {
+        const { from, to } = tableLines(state, node);
+        const widget = new TableWidget(state.sliceDoc(from, to));
+        widgets.push(Decoration.replace({ widget, block: true }).range(from, to));
+        return false;
+      }
+      // Tables sit only in these blocks, so nothing else needs entering.
+      return canHoldTable(node.name);
+    },
+  });
+  return Decoration.set(widgets);
+}
+
+function canHoldTable(name: string): boolean {
+  switch (name) {
+    case "Document":
+    case "Blockquote":
+    case "BulletList":
+    case "OrderedList":
+    case "ListItem":
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// One block widget per table of the whole document. Block widgets have
+/// to come from the state rather than from a view plugin.
+export const tableWidgets = StateField.define<DecorationSet>({
+  create: buildTables,
+  update(tables, tr) {
+    if (tr.docChanged || syntaxTree(tr.state) != syntaxTree(tr.startState)) return buildTables(tr.state);
+    return tables;
+  },
+  provide: (field) => [
+    EditorView.decorations.from(field),
+    EditorView.atomicRanges.of((view) => view.state.field(field)),
+  ],
+});
