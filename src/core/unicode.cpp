@@ -1,5 +1,6 @@
 #include "core/unicode.hpp"
 
+#include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 

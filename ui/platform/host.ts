@@ -1,3 +1,141 @@
-export async function appVersion(): Promise<string> {
-  return "";
+// The page's one bridge to the native host. Every other module reaches the
+// host, its dialogs and its window through the functions exported here.
+
+export type HostEvent = "open-file" | "window-resized" | "close-requested";
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  filters?: FileFilter[];
+  /** Pick a folder instead of a file. */
+  directory?: boolean;
+  defaultPath?: string;
+  title?: string;
+}
+
+export interface SaveDialogOptions {
+  title?: string;
+  defaultPath?: string;
+  filters?: FileFilter[];
+}
+
+export interface MessageOptions {
+  title: string;
+  kind: "info" | "warning" | "error";
+  /** "okCancel" answers "Ok" or "Cancel"; "ok" answers "Ok"; a list answers the pressed label. */
+  buttons?: "ok" | "okCancel" | string[];
+}
+
+interface MessageHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+type Channel = "invoke" | "shell";
+
+function channel(name: Channel): MessageHandler {
+  const handlers = (window as unknown as {
+    webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+  }).webkit?.messageHandlers;
+  const found = handlers?.[name];
+  if (!found) throw "the native host is not available";
+  return found;
+}
+
+// The engine rejects with an Error whose message is the host's text; callers
+// get that text itself, as the host wrote it.
+async function send<T>(name: Channel, request: { name: string; args: Record<string, unknown> }): Promise<T> {
+  try {
+    return (await channel(name).postMessage(request)) as T;
+  } catch (error) {
+    throw error instanceof Error ? error.message : String(error);
+  }
+}
+
+/** Runs one host command; rejects with exactly the host's error text. */
+export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return send<T>("invoke", { name, args });
+}
+
+function shell<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return send<T>("shell", { name, args });
+}
+
+// ---- events -----------------------------------------------------------------
+
+type Listener = (payload: unknown) => void;
+const listeners = new Map<HostEvent, Set<Listener>>();
+
+window.addEventListener("verdel-host-event", (event) => {
+  const { event: name, payload } = (event as CustomEvent<{ event: HostEvent; payload: unknown }>).detail;
+  const current = listeners.get(name);
+  if (name === "close-requested" && (!current || current.size === 0)) {
+    // Nobody on the page wants a say in closing: close at once.
+    void destroyWindow();
+    return;
+  }
+  for (const listener of [...(current ?? [])]) listener(payload);
+});
+
+/** Listens to a host event until the returned function is called. */
+export function listen(event: HostEvent, listener: Listener): () => void {
+  let set = listeners.get(event);
+  if (!set) listeners.set(event, (set = new Set()));
+  set.add(listener);
+  return () => {
+    set.delete(listener);
+  };
+}
+
+// ---- dialogs ----------------------------------------------------------------
+
+/** The chosen path, or null when the dialog was cancelled. */
+export function openDialog(options: OpenDialogOptions = {}): Promise<string | null> {
+  return shell<string | null>("dialog_open", { ...options });
+}
+
+/** The chosen path, or null when the dialog was cancelled. */
+export function saveDialog(options: SaveDialogOptions = {}): Promise<string | null> {
+  return shell<string | null>("dialog_save", { ...options });
+}
+
+/** The label of the pressed button. */
+export function messageBox(message: string, options: MessageOptions): Promise<string> {
+  return shell<string>("dialog_message", { message, ...options });
+}
+
+/** A confirmation: true when the user pressed OK. */
+export async function confirmBox(message: string, title: string): Promise<boolean> {
+  return (await messageBox(message, { title, kind: "warning", buttons: "okCancel" })) === "Ok";
+}
+
+// ---- window and view --------------------------------------------------------
+
+export const minimizeWindow = () => shell<null>("window_minimize");
+export const toggleMaximizeWindow = () => shell<null>("window_toggle_maximize");
+/** Asks to close: the window emits "close-requested" first. */
+export const closeWindow = () => shell<null>("window_close");
+/** Ends the window without a close request. */
+export const destroyWindow = () => shell<null>("window_destroy");
+export const setWindowTitle = (title: string) => shell<null>("window_set_title", { title });
+export const isWindowMaximized = () => shell<boolean>("window_is_maximized");
+/** Starts moving the window with the pointer; call it once the mouse moves with the button held. */
+export const startWindowDrag = () => shell<null>("window_start_drag");
+/** The web view's own zoom factor (1 = 100 %). */
+export const setViewZoom = (factor: number) => shell<null>("set_zoom", { factor });
+/** Prints the page through the print dialog, which also offers PDF output. */
+export const printPage = () => shell<null>("print");
+
+export function appVersion(): Promise<string> {
+  return shell<string>("app_version");
+}
+
+let separator: Promise<string> | undefined;
+
+/** The host's path separator. */
+export function pathSeparator(): Promise<string> {
+  separator ??= shell<string>("path_separator");
+  return separator;
 }

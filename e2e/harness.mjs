@@ -1,0 +1,192 @@
+// Starts the real program under WebKitWebDriver with private XDG folders and
+// scripted native dialogs, and drives its main view.
+//
+// The suite itself runs inside one X server, one D-Bus session and one window
+// manager (see e2e/run.sh); every launch gets folders of its own.
+
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { Builder } from "selenium-webdriver";
+
+export const BINARY = resolve(process.env.VERDEL_BINARY ?? "build/verdel");
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once("error", fail);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export async function waitFor(check, { timeout = 10000, interval = 50, message = "condition" } = {}) {
+  const deadline = Date.now() + timeout;
+  let last;
+  while (Date.now() < deadline) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    await sleep(interval);
+  }
+  throw new Error(`timed out waiting for ${message} (last: ${last})`);
+}
+
+/** A private home with XDG folders; survives restarts of the program. */
+export function makeProfile() {
+  const root = mkdtempSync(join(tmpdir(), "verdel-e2e-"));
+  const dirs = {
+    root,
+    home: join(root, "home"),
+    data: join(root, "data"),
+    config: join(root, "config"),
+    cache: join(root, "cache"),
+    runtime: join(root, "runtime"),
+    documents: join(root, "home", "Documents"),
+    files: join(root, "files"),
+    dialogScript: join(root, "dialogs.json"),
+  };
+  for (const dir of [dirs.home, dirs.data, dirs.config, dirs.cache, dirs.runtime, dirs.documents, dirs.files]) {
+    mkdirSync(dir, { recursive: true, mode: 0o700 });
+  }
+  writeFileSync(join(dirs.config, "user-dirs.dirs"), `XDG_DOCUMENTS_DIR="$HOME/Documents"\n`);
+  writeFileSync(dirs.dialogScript, "{}");
+  return {
+    ...dirs,
+    appData: join(dirs.data, "app.verdel.desktop"),
+    env: {
+      ...process.env,
+      HOME: dirs.home,
+      XDG_DATA_HOME: dirs.data,
+      XDG_CONFIG_HOME: dirs.config,
+      XDG_CACHE_HOME: dirs.cache,
+      XDG_RUNTIME_DIR: dirs.runtime,
+      VERDEL_DIALOG_SCRIPT: dirs.dialogScript,
+      WEBKIT_DISABLE_DMABUF_RENDERER: "1",
+      GTK_A11Y: "none",
+      NO_AT_BRIDGE: "1",
+    },
+    /** Sets the answers the next native dialogs give, by kind. */
+    scriptDialogs(answers) {
+      writeFileSync(dirs.dialogScript, JSON.stringify(answers));
+    },
+    /** The dialogs the program asked for so far. */
+    dialogLog() {
+      const log = dirs.dialogScript + ".log";
+      if (!existsSync(log)) return [];
+      return readFileSync(log, "utf8").trim().split("\n").filter(Boolean).map((l) => JSON.parse(l));
+    },
+    remove() {
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Starts the program (through WebKitWebDriver) and waits for its page. */
+export async function launch({ profile = makeProfile(), args = [], ready = "#root > *" } = {}) {
+  const port = await freePort();
+  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: profile.env,
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let driverLog = "";
+  driverProcess.stderr.on("data", (d) => (driverLog += d));
+  const driverExit = new Promise((r) => driverProcess.once("exit", r));
+  await waitFor(
+    () =>
+      new Promise((ok) => {
+        const probe = createServer();
+        probe.once("error", () => ok(true));
+        probe.listen(port, "127.0.0.1", () => probe.close(() => ok(false)));
+      }),
+    { message: "WebKitWebDriver to listen" },
+  );
+
+  const driver = await new Builder()
+    .usingServer(`http://127.0.0.1:${port}`)
+    .withCapabilities({
+      browserName: "verdel",
+      "webkitgtk:browserOptions": { binary: BINARY, args: ["--automation", ...args] },
+    })
+    .build();
+
+  const app = {
+    profile,
+    driver,
+    /** The program's process id (the driver's child). */
+    async pid() {
+      const out = await run("pgrep", ["-P", String(driverProcess.pid)]);
+      return Number(out.stdout.trim().split("\n")[0]);
+    },
+    exec(script, ...args) {
+      return driver.executeScript(script, ...args);
+    },
+    /** Runs a host command from the page; answers {ok, value} or {ok:false, error}. */
+    invoke(name, args = {}) {
+      return driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         window.webkit.messageHandlers.invoke.postMessage({ name: arguments[0], args: arguments[1] })
+           .then((value) => done({ ok: true, value }), (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`,
+        name,
+        args,
+      );
+    },
+    /** Starts a second launch of the program with the same folders. */
+    secondLaunch(extraArgs = [], cwd = profile.files) {
+      return run(BINARY, extraArgs, { env: profile.env, cwd, timeout: 20000 });
+    },
+    async quit() {
+      try {
+        await driver.quit();
+      } catch {
+        // the window may already be gone
+      }
+      driverProcess.kill();
+      await driverExit;
+    },
+    get driverLog() {
+      return driverLog;
+    },
+  };
+  if (ready) {
+    await waitFor(async () => (await app.exec(`return !!document.querySelector(arguments[0]);`, ready)), {
+      timeout: 20000,
+      message: `the page (${ready})`,
+    });
+  }
+  return app;
+}
+
+/** Runs a program to its end; answers its status and output. */
+export function run(command, args = [], { env = process.env, cwd, timeout = 30000 } = {}) {
+  return new Promise((done) => {
+    const child = spawn(command, args, { env, cwd, stdio: ["ignore", "pipe", "pipe"] });
+    let stdout = "";
+    let stderr = "";
+    child.stdout.on("data", (d) => (stdout += d));
+    child.stderr.on("data", (d) => (stderr += d));
+    const timer = setTimeout(() => child.kill("SIGKILL"), timeout);
+    child.once("exit", (status, signal) => {
+      clearTimeout(timer);
+      done({ status, signal, stdout, stderr });
+    });
+  });
+}
+
+export function isAlive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}

@@ -1,0 +1,545 @@
+#include "shell/app.hpp"
+
+#include <cstring>
+
+#include "shell/dialogs.hpp"
+#include "shell/trash.hpp"
+
+extern "C" GResource* verdel_ui_get_resource(void);
+
+namespace verdel::shell {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kOrigin = "app://verdel/";
+constexpr int kResizeBorder = 6;
+
+// Cursor names in the order of GdkWindowEdge.
+constexpr const char* kEdgeCursors[]{"nw-resize", "n-resize", "ne-resize", "w-resize",
+                                     "e-resize",  "sw-resize", "s-resize", "se-resize"};
+
+// Scripts come only from the program; inline styles are needed by the
+// editor; pictures may come from the web since the live view shows them.
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' http: https: data: blob:; font-src 'self' data:; connect-src 'self'; "
+    "object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'";
+
+const char* mime_type_for(const std::string& path) {
+    struct Entry {
+        const char* ext;
+        const char* type;
+    };
+    static constexpr Entry types[]{
+        {".html", "text/html"},      {".js", "text/javascript"}, {".css", "text/css"},
+        {".svg", "image/svg+xml"},   {".png", "image/png"},      {".json", "application/json"},
+        {".woff2", "font/woff2"},    {".woff", "font/woff"},     {".ico", "image/x-icon"},
+    };
+    for (const auto& e : types) {
+        if (path.ends_with(e.ext)) return e.type;
+    }
+    return "application/octet-stream";
+}
+
+std::string dump(const json& value) {
+    // File names on this platform need not be UTF-8; never let one abort a reply.
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json message_json(JSCValue* value) {
+    GString_ text{jsc_value_to_json(value, 0)};
+    if (!text) return json{};
+    return json::parse(text.get(), nullptr, false);
+}
+
+void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const json& value) {
+    const std::string text = dump(value);
+    auto result = GPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
+    webkit_script_message_reply_return_value(reply, result.get());
+}
+
+void reply_result(WebKitScriptMessageReply* reply, JSCContext* context,
+                  const core::Result<json>& result) {
+    if (result) {
+        reply_json(reply, context, *result);
+    } else {
+        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+    }
+}
+
+// One folder walk on GLib's worker pool, answered on the main thread.
+struct WorkerJob {
+    core::PreparedCommand command;
+    GPtr<JSCContext> context;
+    WebKitScriptMessageReply* reply;
+    core::Result<json> result = core::Error{"the job did not run"};
+};
+
+void run_on_worker(core::PreparedCommand command, JSCContext* context,
+                   WebKitScriptMessageReply* reply) {
+    auto* job = new WorkerJob{std::move(command), GPtr<JSCContext>::share(context),
+                              webkit_script_message_reply_ref(reply)};
+    GTask* task = g_task_new(nullptr, nullptr,
+                             +[](GObject*, GAsyncResult* res, gpointer) {
+                                 auto* j = static_cast<WorkerJob*>(
+                                     g_task_get_task_data(G_TASK(res)));
+                                 reply_result(j->reply, j->context.get(), j->result);
+                             },
+                             nullptr);
+    g_task_set_task_data(task, job, +[](gpointer data) {
+        auto* j = static_cast<WorkerJob*>(data);
+        webkit_script_message_reply_unref(j->reply);
+        delete j;
+    });
+    g_task_run_in_thread(task, +[](GTask* t, gpointer, gpointer data, GCancellable*) {
+        auto* j = static_cast<WorkerJob*>(data);
+        try {
+            j->result = j->command.run();
+        } catch (const std::exception& e) {
+            j->result = core::Error{std::string{"the folder job failed: "} + e.what()};
+        }
+        g_task_return_boolean(t, TRUE);
+    });
+    g_object_unref(task);
+}
+
+std::string text_arg(const json& args, const char* name) {
+    const auto found = args.find(name);
+    return found != args.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+}  // namespace
+
+App::App(AppOptions options)
+    : options_(std::move(options)),
+      pending_(options_.pending_open),
+      host_{pending_, options_.folders, trash_to_desktop} {
+    g_resources_register(verdel_ui_get_resource());
+    build_web_view();
+    build_window();
+}
+
+App::~App() = default;
+
+void App::build_web_view() {
+    const auto web_data = options_.data_dir / "webview";
+    const GString_ cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
+    auto manager = GPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+        "base-data-directory", web_data.c_str(), "base-cache-directory", cache.get(), nullptr));
+    context_ = GPtr<WebKitWebContext>::adopt(
+        webkit_web_context_new_with_website_data_manager(manager.get()));
+    webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
+    webkit_web_context_register_uri_scheme(context_.get(), "app", on_app_request, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
+    webkit_security_manager_register_uri_scheme_as_secure(security, "app");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "invoke", nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "shell", nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::invoke",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+                                    WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
+                         static_cast<App*>(self)->on_invoke(value, reply);
+                         return TRUE;
+                     }),
+                     this);
+    g_signal_connect(content, "script-message-with-reply-received::shell",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+                                    WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
+                         static_cast<App*>(self)->on_shell(value, reply);
+                         return TRUE;
+                     }),
+                     this);
+
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                         "user-content-manager", content,
+                                         "is-controlled-by-automation", options_.automation,
+                                         nullptr));
+    g_object_unref(content);
+
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_enable_developer_extras(settings, options_.automation);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    // No pop-up windows: a request for one is answered with no view.
+    g_signal_connect(view_, "create",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                         return nullptr;
+                     }),
+                     nullptr);
+    // The page's own context menu is enough; the engine's reload and
+    // inspect entries would only confuse.
+    g_signal_connect(view_, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                    WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
+    g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                         auto* app = static_cast<App*>(self);
+                         if (app->window_) gtk_widget_destroy(GTK_WIDGET(app->window_));
+                     }),
+                     this);
+
+    if (options_.automation) {
+        webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+        g_signal_connect(
+            context_.get(), "automation-started",
+            G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                WebKitApplicationInfo* info = webkit_application_info_new();
+                webkit_application_info_set_name(info, "verdel");
+                webkit_application_info_set_version(info, 0, 1, 0);
+                webkit_automation_session_set_application_info(session, info);
+                webkit_application_info_unref(info);
+                g_signal_connect(session, "create-web-view",
+                                 G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) {
+                                     return static_cast<App*>(app)->view_;
+                                 }),
+                                 self);
+            }),
+            this);
+    }
+}
+
+void App::build_window() {
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_title(window_, "Verdel");
+    gtk_window_set_default_size(window_, 1200, 800);
+    GdkGeometry hints{};
+    hints.min_width = 720;
+    hints.min_height = 480;
+    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    gtk_window_set_decorated(window_, FALSE);
+    gtk_window_set_icon_name(window_, "app.verdel.desktop");
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+    g_signal_connect(window_, "delete-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                         static_cast<App*>(self)->request_close();
+                         return TRUE;
+                     }),
+                     this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         auto* app = static_cast<App*>(self);
+                         app->window_ = nullptr;
+                         app->view_ = nullptr;
+                         gtk_main_quit();
+                     }),
+                     this);
+    g_signal_connect(window_, "size-allocate",
+                     G_CALLBACK(+[](GtkWidget*, GdkRectangle* area, gpointer self) {
+                         auto* app = static_cast<App*>(self);
+                         if (area->width == app->last_width_ && area->height == app->last_height_) return;
+                         app->last_width_ = area->width;
+                         app->last_height_ = area->height;
+                         app->emit_resized();
+                     }),
+                     this);
+    g_signal_connect(window_, "window-state-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
+                         if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED)) {
+                             auto* app = static_cast<App*>(self);
+                             app->emit_resized();
+                         }
+                         return FALSE;
+                     }),
+                     this);
+
+    // Without a native frame the window is resized from a thin band along its
+    // edges, taken before the page sees the press.
+    gtk_widget_add_events(GTK_WIDGET(view_), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
+    auto edge_at = +[](GtkWindow* window, double x, double y, GdkWindowEdge& edge) {
+        if (gtk_window_is_maximized(window)) return false;
+        const int w = gtk_widget_get_allocated_width(GTK_WIDGET(window));
+        const int h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
+        const bool left = x < kResizeBorder, right = x >= w - kResizeBorder;
+        const bool top = y < kResizeBorder, bottom = y >= h - kResizeBorder;
+        if (top && left) edge = GDK_WINDOW_EDGE_NORTH_WEST;
+        else if (top && right) edge = GDK_WINDOW_EDGE_NORTH_EAST;
+        else if (bottom && left) edge = GDK_WINDOW_EDGE_SOUTH_WEST;
+        else if (bottom && right) edge = GDK_WINDOW_EDGE_SOUTH_EAST;
+        else if (top) edge = GDK_WINDOW_EDGE_NORTH;
+        else if (bottom) edge = GDK_WINDOW_EDGE_SOUTH;
+        else if (left) edge = GDK_WINDOW_EDGE_WEST;
+        else if (right) edge = GDK_WINDOW_EDGE_EAST;
+        else return false;
+        return true;
+    };
+    static auto edge_at_fn = edge_at;
+    g_signal_connect(view_, "button-press-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEventButton* event, gpointer self) -> gboolean {
+                         auto* window = static_cast<App*>(self)->window_;
+                         GdkWindowEdge edge;
+                         if (event->button != 1 || event->type != GDK_BUTTON_PRESS ||
+                             !edge_at_fn(window, event->x, event->y, edge)) {
+                             return FALSE;
+                         }
+                         (void)widget;
+                         gtk_window_begin_resize_drag(window, edge, 1, static_cast<int>(event->x_root),
+                                                      static_cast<int>(event->y_root), event->time);
+                         return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "motion-notify-event",
+                     G_CALLBACK(+[](GtkWidget* widget, GdkEventMotion* event, gpointer self) -> gboolean {
+                         auto* window = static_cast<App*>(self)->window_;
+                         GdkWindowEdge edge;
+                         if (!edge_at_fn(window, event->x, event->y, edge)) return FALSE;
+                         GdkWindow* gdk = gtk_widget_get_window(widget);
+                         auto cursor = GPtr<GdkCursor>::adopt(
+                             gdk_cursor_new_from_name(gdk_window_get_display(gdk), kEdgeCursors[edge]));
+                         gdk_window_set_cursor(gdk, cursor.get());
+                         return TRUE;
+                     }),
+                     this);
+}
+
+void App::run() {
+    webkit_web_view_load_uri(view_, "app://verdel/index.html");
+    gtk_widget_show_all(GTK_WIDGET(window_));
+    gtk_window_present(window_);
+    gtk_main();
+}
+
+void App::request_close() {
+    // Every close request has its own watchdog: the page cancels the close,
+    // saves its session and destroys the window itself, but a page that
+    // hangs must not keep the window alive.
+    g_timeout_add(3000, +[](gpointer self) -> gboolean {
+        auto* app = static_cast<App*>(self);
+        if (app->window_) gtk_widget_destroy(GTK_WIDGET(app->window_));
+        return G_SOURCE_REMOVE;
+    }, this);
+    emit("close-requested", nullptr);
+}
+
+void App::emit_resized() {
+    emit("window-resized", json{{"width", last_width_}, {"height", last_height_}});
+}
+
+void App::second_launch(const Launch& launch) {
+    if (const auto path = core::markdown_argument(launch.args)) emit("open-file", *path);
+    if (!window_) return;
+    gtk_window_deiconify(window_);
+    gtk_window_present(window_);
+}
+
+void App::emit(const std::string& event, const json& payload) {
+    if (!view_) return;
+    const std::string script =
+        "window.dispatchEvent(new CustomEvent('verdel-host-event', {detail: " +
+        dump(json{{"event", event}, {"payload", payload}}) + "}));";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
+bool App::from_own_page() const {
+    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+    return uri != nullptr && std::strncmp(uri, kOrigin, std::strlen(kOrigin)) == 0;
+}
+
+void App::on_invoke(JSCValue* message, WebKitScriptMessageReply* reply) {
+    if (!from_own_page()) {
+        webkit_script_message_reply_return_error_message(reply, "request refused");
+        return;
+    }
+    const json request = message_json(message);
+    const json name = request.is_object() ? request.value("name", json{}) : json{};
+    if (!name.is_string()) {
+        webkit_script_message_reply_return_error_message(reply, "invalid request: no command name");
+        return;
+    }
+    const json args = request.value("args", json::object());
+    auto prepared = core::prepare_command(name.get<std::string>(), args, host_);
+    JSCContext* context = jsc_value_get_context(message);
+    if (!prepared) {
+        webkit_script_message_reply_return_error_message(reply, prepared.error().c_str());
+    } else if (prepared->runs == core::Runs::on_worker) {
+        run_on_worker(std::move(*prepared), context, reply);
+    } else {
+        reply_result(reply, context, prepared->run());
+    }
+}
+
+void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
+    if (!from_own_page() || !window_) {
+        webkit_script_message_reply_return_error_message(reply, "request refused");
+        return;
+    }
+    const json request = message_json(message);
+    const std::string name = request.is_object() ? request.value("name", "") : "";
+    const json args = request.is_object() ? request.value("args", json::object()) : json::object();
+    JSCContext* context = jsc_value_get_context(message);
+    auto answer = [&](const json& value) { reply_json(reply, context, value); };
+
+    if (name == "app_version") {
+        answer(VERDEL_VERSION);
+    } else if (name == "path_separator") {
+        answer(G_DIR_SEPARATOR_S);
+    } else if (name == "window_minimize") {
+        gtk_window_iconify(window_);
+        answer(nullptr);
+    } else if (name == "window_toggle_maximize") {
+        if (gtk_window_is_maximized(window_)) gtk_window_unmaximize(window_);
+        else gtk_window_maximize(window_);
+        answer(nullptr);
+    } else if (name == "window_is_maximized") {
+        answer(static_cast<bool>(gtk_window_is_maximized(window_)));
+    } else if (name == "window_close") {
+        answer(nullptr);
+        request_close();
+    } else if (name == "window_destroy") {
+        answer(nullptr);
+        gtk_widget_destroy(GTK_WIDGET(window_));
+    } else if (name == "window_set_title") {
+        gtk_window_set_title(window_, text_arg(args, "title").c_str());
+        answer(nullptr);
+    } else if (name == "window_start_drag") {
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        gtk_window_begin_move_drag(window_, 1, x, y, GDK_CURRENT_TIME);
+        answer(nullptr);
+    } else if (name == "set_zoom") {
+        const auto factor = args.find("factor");
+        if (factor == args.end() || !factor->is_number() || *factor <= 0) {
+            webkit_script_message_reply_return_error_message(reply, "invalid zoom factor");
+            return;
+        }
+        webkit_web_view_set_zoom_level(view_, factor->get<double>());
+        answer(nullptr);
+    } else if (name == "dialog_open" || name == "dialog_save" || name == "dialog_message") {
+        std::string kind = name.substr(std::strlen("dialog_"));
+        if (kind == "open" && args.value("directory", false)) kind = "folder";
+        auto* pending = webkit_script_message_reply_ref(reply);
+        auto held = GPtr<JSCContext>::share(context);
+        show_dialog(window_, kind, args, [pending, held](core::Result<json> result) {
+            reply_result(pending, held.get(), result);
+            webkit_script_message_reply_unref(pending);
+        });
+    } else if (name == "print") {
+        print(reply, context);
+    } else {
+        webkit_script_message_reply_return_error_message(
+            reply, ("unknown shell service: " + name).c_str());
+    }
+}
+
+void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
+    WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+    auto page = GPtr<GtkPageSetup>::adopt(gtk_page_setup_new());
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size(page.get(), a4);
+    gtk_paper_size_free(a4);
+    webkit_print_operation_set_page_setup(operation, page.get());
+
+    struct Pending {
+        WebKitScriptMessageReply* reply;
+        GPtr<JSCContext> context;
+        bool answered = false;
+    };
+    auto* pending = new Pending{webkit_script_message_reply_ref(reply), GPtr<JSCContext>::share(context)};
+    auto finish = +[](Pending* p, const char* error) {
+        if (p->answered) return;
+        p->answered = true;
+        if (error) {
+            webkit_script_message_reply_return_error_message(p->reply, error);
+        } else {
+            reply_json(p->reply, p->context.get(), nullptr);
+        }
+    };
+    static auto finish_fn = finish;
+    g_signal_connect(operation, "failed",
+                     G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
+                         finish_fn(static_cast<Pending*>(data), error->message);
+                     }),
+                     pending);
+    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer data) {
+                         auto* p = static_cast<Pending*>(data);
+                         finish_fn(p, nullptr);
+                         webkit_script_message_reply_unref(p->reply);
+                         delete p;
+                         g_object_unref(op);
+                     }),
+                     pending);
+
+    if (ScriptedDialogs::active()) {
+        auto target = ScriptedDialogs::next("print", json::object());
+        if (!target || !target->is_string()) {
+            finish(pending, target ? nullptr : target.error().c_str());
+            webkit_script_message_reply_unref(pending->reply);
+            delete pending;
+            g_object_unref(operation);
+            return;
+        }
+        auto settings = GPtr<GtkPrintSettings>::adopt(gtk_print_settings_new());
+        GString_ uri{g_filename_to_uri(target->get<std::string>().c_str(), nullptr, nullptr)};
+        gtk_print_settings_set_printer(settings.get(), "Print to File");
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+        webkit_print_operation_set_print_settings(operation, settings.get());
+        webkit_print_operation_print(operation);
+        return;
+    }
+    if (webkit_print_operation_run_dialog(operation, window_) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+        finish(pending, nullptr);
+    }
+}
+
+void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    std::string path = parsed ? g_uri_get_path(parsed) : "";
+    const bool own_host = parsed && g_strcmp0(g_uri_get_host(parsed), "verdel") == 0;
+    if (parsed) g_uri_unref(parsed);
+    if (path.empty() || path == "/") path = "/index.html";
+    GBytes* bytes = own_host ? g_resources_lookup_data(("/app/verdel/ui" + path).c_str(),
+                                                       G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr)
+                             : nullptr;
+    if (!bytes) {
+        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri);
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    const gsize size = g_bytes_get_size(bytes);
+    auto stream = GPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+    g_bytes_unref(bytes);
+    auto response = GPtr<WebKitURISchemeResponse>::adopt(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+    webkit_uri_scheme_response_set_content_type(response.get(), mime_type_for(path));
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
+    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+gboolean App::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                               WebKitPolicyDecisionType type, gpointer self) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string target = uri ? uri : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target.starts_with(kOrigin)) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    // Web and mail links belong to the desktop's own handlers; the view
+    // itself never leaves the program's page.
+    if (target.starts_with("http://") || target.starts_with("https://") ||
+        target.starts_with("mailto:")) {
+        auto* app = static_cast<App*>(self);
+        gtk_show_uri_on_window(app->window_, target.c_str(), GDK_CURRENT_TIME, nullptr);
+    }
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+}  // namespace verdel::shell

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+#include <nlohmann/json.hpp>
+
+#include "core/commands.hpp"
+#include "core/startup.hpp"
+#include "shell/gobject_ptr.hpp"
+#include "shell/single_instance.hpp"
+
+namespace verdel::shell {
+
+struct AppOptions {
+    std::filesystem::path data_dir;
+    core::UserFolders folders;
+    std::optional<std::string> pending_open;
+    // Lets WebKitWebDriver drive the main view.
+    bool automation = false;
+};
+
+// The one window `main` with its web view, the page's two message channels
+// ("invoke" for host commands, "shell" for window, dialog and view services)
+// and the events sent to the page.
+class App {
+public:
+    explicit App(AppOptions options);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    // Shows the window and runs until it is destroyed.
+    void run();
+
+    // A second launch of the program: open its Markdown file, bring the
+    // window forward.
+    void second_launch(const Launch& launch);
+
+    // Sends an event with a JSON payload to every listener in the page.
+    void emit(const std::string& event, const nlohmann::json& payload);
+
+private:
+    void build_web_view();
+    void build_window();
+    void request_close();
+    void emit_resized();
+    bool from_own_page() const;
+
+    void on_invoke(JSCValue* message, WebKitScriptMessageReply* reply);
+    void on_shell(JSCValue* message, WebKitScriptMessageReply* reply);
+    void print(WebKitScriptMessageReply* reply, JSCContext* context);
+
+    static void on_app_request(WebKitURISchemeRequest* request, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
+                                     gpointer self);
+
+    AppOptions options_;
+    core::PendingOpen pending_;
+    core::HostContext host_;
+    GtkWindow* window_ = nullptr;  // owned by GTK once shown
+    WebKitWebView* view_ = nullptr;
+    GPtr<WebKitWebContext> context_;
+    int last_width_ = 0;
+    int last_height_ = 0;
+};
+
+}  // namespace verdel::shell

@@ -1,0 +1,66 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "core/startup.hpp"
+#include "shell/app.hpp"
+#include "shell/single_instance.hpp"
+
+namespace {
+
+std::optional<std::filesystem::path> folder_or_none(const char* path) {
+    if (path == nullptr || *path == '\0') return std::nullopt;
+    return std::filesystem::path{path};
+}
+
+std::string current_dir() {
+    std::vector<char> buffer(4096);
+    return getcwd(buffer.data(), buffer.size()) ? buffer.data() : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace verdel;
+    const std::vector<std::string> args(argv, argv + argc);
+    bool automation = false;
+    for (std::size_t i = 1; i < args.size(); ++i) automation |= args[i] == "--automation";
+
+    g_set_prgname("app.verdel.desktop");
+    g_set_application_name("Verdel");
+    const std::filesystem::path data_dir =
+        std::filesystem::path{g_get_user_data_dir()} / "app.verdel.desktop";
+
+    std::string error;
+    auto instance = shell::SingleInstance::acquire(data_dir, {args, current_dir()}, error);
+    if (!instance) {
+        if (error.empty()) return 0;  // handed over to the running instance
+        std::fprintf(stderr, "verdel: %s\n", error.c_str());
+        return 1;
+    }
+
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "verdel: cannot open the display\n");
+        return 1;
+    }
+
+    shell::AppOptions options;
+    options.data_dir = data_dir;
+    options.folders.documents = folder_or_none(g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS));
+    options.folders.home = folder_or_none(g_get_home_dir());
+    options.folders.data_home = folder_or_none(g_get_user_data_dir());
+    options.pending_open = core::markdown_argument(args);
+    options.automation = automation;
+
+    shell::App app{std::move(options)};
+    if (!instance->listen([&app](const shell::Launch& launch) { app.second_launch(launch); }, error)) {
+        std::fprintf(stderr, "verdel: cannot listen for further launches: %s\n", error.c_str());
+        return 1;
+    }
+    app.run();
+    return 0;
+}
