@@ -1,0 +1,90 @@
+// The main editor pane. One view serves every tab: the workspace keeps one
+// state per tab, made by `makeState`, and installs it with `swapState`.
+
+import { useEffect, useRef } from "react";
+import { EditorState } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
+import { fontChoices } from "../workspace/settings";
+import { mainEditorExtensions } from "./editorConfig";
+import { EditorReports, editorReports } from "./editorReports";
+import {
+  EditorOptions,
+  fontSlot,
+  lineNumberSlot,
+  livePreviewSlots,
+  mainEditorSlots,
+  refill,
+  themeSlot,
+  wrapSlot,
+} from "./editorSlots";
+import "../styles/editor.css";
+
+export interface EditorHandle {
+  readonly view: EditorView;
+  /** A fresh state holding `text`, configured with the properties in force. */
+  makeState(text: string): EditorState;
+  /** Installs a stored state and re-fills every slot with the properties in force. */
+  swapState(state: EditorState): void;
+}
+
+export interface MarkdownEditorProps extends EditorReports, Partial<EditorOptions> {
+  readonly initialDoc: string;
+  onCreated?(handle: EditorHandle): void;
+}
+
+function optionsOf(props: MarkdownEditorProps): EditorOptions {
+  return {
+    theme: props.theme ?? "light",
+    showLineNumbers: props.showLineNumbers ?? false,
+    wordWrap: props.wordWrap ?? true,
+    livePreview: props.livePreview ?? false,
+    fontFamily: props.fontFamily ?? fontChoices[0].value,
+    fontSize: props.fontSize ?? 15,
+  };
+}
+
+export function MarkdownEditor(props: MarkdownEditorProps) {
+  const host = useRef<HTMLDivElement>(null);
+  const view = useRef<EditorView | null>(null);
+  // Callbacks and properties are read at the moment of use.
+  const latest = useRef(props);
+  latest.current = props;
+  const options = optionsOf(props);
+
+  useEffect(() => {
+    const reports = editorReports(() => latest.current);
+    const makeState = (text: string) =>
+      EditorState.create({ doc: text, extensions: mainEditorExtensions(optionsOf(latest.current), reports) });
+    const created = new EditorView({ state: makeState(latest.current.initialDoc), parent: host.current! });
+    view.current = created;
+    latest.current.onCreated?.({
+      view: created,
+      makeState,
+      // A stored state keeps the slot contents of the moment it was last shown.
+      swapState: (state) =>
+        created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state),
+    });
+    return () => {
+      view.current = null;
+      created.destroy();
+    };
+  }, []);
+
+  useEffect(() => {
+    view.current?.dispatch({ effects: refill([themeSlot], options) });
+  }, [options.theme]);
+  useEffect(() => {
+    view.current?.dispatch({ effects: refill([lineNumberSlot], options) });
+  }, [options.showLineNumbers]);
+  useEffect(() => {
+    view.current?.dispatch({ effects: refill([wrapSlot], options) });
+  }, [options.wordWrap]);
+  useEffect(() => {
+    view.current?.dispatch({ effects: refill(livePreviewSlots, options) });
+  }, [options.livePreview]);
+  useEffect(() => {
+    view.current?.dispatch({ effects: refill([fontSlot], options) });
+  }, [options.fontFamily, options.fontSize]);
+
+  return <div className="cm-host" ref={host} />;
+}

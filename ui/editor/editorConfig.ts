@@ -1,0 +1,75 @@
+// The configuration of both editor panes. Order decides precedence among
+// equals: the program's keymap comes before the library keymaps, and the
+// Markdown keymap (high precedence) before both.
+
+import { EditorState, Extension } from "@codemirror/state";
+import { highlightActiveLine, highlightActiveLineGutter, keymap } from "@codemirror/view";
+import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
+import { search, searchKeymap } from "@codemirror/search";
+import { editorBaseTheme } from "./baseTheme";
+import { editorKeymap } from "./editorKeymap";
+import {
+  EditorOptions,
+  dataPillSlot,
+  filled,
+  fontSlot,
+  lineNumberSlot,
+  liveViewSlot,
+  tableWidgetSlot,
+  themeSlot,
+  wrapSlot,
+} from "./editorSlots";
+import { imageDataPills } from "./imageDataPills";
+import { markdownSupport } from "./markdownSupport";
+import { segmentMouseSelection } from "./segmentMouseSelection";
+
+const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyKeymap, indentWithTab]);
+
+// Several ranges come from the add-range click and the search panel, and
+// every command acts on each of them.
+const multipleRanges = EditorState.allowMultipleSelections.of(true);
+
+/** The main pane; `reports` is the listener that issues its callbacks. */
+export function mainEditorExtensions(options: EditorOptions, reports: Extension): Extension {
+  return [
+    history(),
+    segmentMouseSelection,
+    multipleRanges,
+    highlightActiveLine(),
+    highlightActiveLineGutter(),
+    filled(wrapSlot, options),
+    filled(lineNumberSlot, options),
+    filled(liveViewSlot, options),
+    filled(fontSlot, options),
+    filled(dataPillSlot, options),
+    search({ top: true }),
+    keymap.of(editorKeymap),
+    libraryKeymaps,
+    markdownSupport,
+    filled(tableWidgetSlot, options),
+    reports,
+    editorBaseTheme,
+    filled(themeSlot, options),
+  ];
+}
+
+/** The source pane of the side-by-side layout: never wraps, always shows pills. */
+export function sourcePaneExtensions(options: EditorOptions, reports: Extension): Extension {
+  return [
+    history(),
+    segmentMouseSelection,
+    multipleRanges,
+    highlightActiveLine(),
+    highlightActiveLineGutter(),
+    filled(lineNumberSlot, options),
+    imageDataPills,
+    search({ top: true }),
+    keymap.of(editorKeymap),
+    libraryKeymaps,
+    markdownSupport,
+    reports,
+    editorBaseTheme,
+    filled(fontSlot, options),
+    filled(themeSlot, options),
+  ];
+}

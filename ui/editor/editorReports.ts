@@ -1,0 +1,50 @@
+// What the main pane tells the workspace after each update, in a fixed order.
+
+import { EditorState, Extension } from "@codemirror/state";
+import { EditorView, ViewUpdate } from "@codemirror/view";
+
+export interface EditorReports {
+  onChange?(text: string): void;
+  onDocChange?(update: ViewUpdate): void;
+  onGeometry?(): void;
+  onCaretLine?(line: number, column: number): void;
+  onSelInfo?(count: number): void;
+}
+
+/** The main selection's head as a line and column, both counted from 1. */
+export function caretLine(state: EditorState): { line: number; column: number } {
+  const head = state.selection.main.head;
+  const line = state.doc.lineAt(head);
+  return { line: line.number, column: head - line.from + 1 };
+}
+
+/** Selected characters summed over all ranges. */
+export function selectedCount(state: EditorState): number {
+  return state.selection.ranges.reduce((sum, range) => sum + range.to - range.from, 0);
+}
+
+/**
+ * The update listener. `current` is read on every update, so changed
+ * callbacks need no reconfiguration. Caret reports are held back while an
+ * input-method composition is in progress, so nothing reacts to half-composed
+ * text; the first update after it reports again.
+ */
+export function editorReports(current: () => EditorReports): Extension {
+  let heldBack = false;
+  return EditorView.updateListener.of((update) => {
+    const reports = current();
+    const moved = update.docChanged || update.selectionSet;
+    if (update.docChanged && reports.onChange) reports.onChange(update.state.doc.toString());
+    if (moved) reports.onDocChange?.(update);
+    if (update.geometryChanged || update.docChanged) reports.onGeometry?.();
+    if (update.view.compositionStarted) {
+      heldBack ||= moved;
+      return;
+    }
+    if (!moved && !heldBack) return;
+    heldBack = false;
+    const { line, column } = caretLine(update.state);
+    reports.onCaretLine?.(line, column);
+    reports.onSelInfo?.(selectedCount(update.state));
+  });
+}
