@@ -10,6 +10,7 @@ import {
 import type { SyntaxNodeRef } from "@lezer/common";
 import { readImageTag, readMarkdownImage, startsWithImageTag } from "./livePreviewImages";
 import { BulletWidget, ImageWidget, TaskCheckboxWidget } from "./liveWidgets";
+import "../styles/live.css";
 
 /// The decorations of the live view for some ranges of a state: all of
 /// them, and the hidden or replaced ones, which the editor treats as atomic.
@@ -212,7 +213,7 @@ class LivePreviewPlugin {
   update(update: ViewUpdate): void {
     const relevant =
       update.docChanged || update.viewportChanged || syntaxTree(update.state) != syntaxTree(update.startState);
-    if (update.view.composing) {
+    if (update.view.compositionStarted) {
       // Rebuilding under an input method would redraw the text being
       // composed and break the composition.
       if (update.docChanged) {
