@@ -1,8 +1,12 @@
 #include "core/unicode.hpp"
 
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 namespace verdel::core {
 
@@ -23,6 +27,79 @@ std::string to_lower(std::string_view utf8) {
         .toLower(icu::Locale::getRoot())
         .toUTF8String(out);
     return out;
+}
+
+void to_lower_into(std::string_view utf8, std::string& out) {
+    out.clear();
+    icu::StringByteSink<std::string> sink{&out};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0,
+                              icu::StringPiece{utf8.data(), static_cast<int32_t>(utf8.size())},
+                              sink, nullptr, status);
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string{bytes};
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto n = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < n;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(s, i, n, c);  // an ill-formed sequence is consumed as its maximal subpart
+        if (c < 0) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out.append(bytes.data() + start, static_cast<std::size_t>(i - start));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The code point of the well-formed sequence that fills `bytes` exactly, or -1.
+UChar32 single_code_point(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto n = static_cast<int32_t>(bytes.size());
+    int32_t i = 0;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    return i == n ? c : -1;
+}
+
+bool is_white_space(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+
+}  // namespace
+
+std::string_view trim_white_space(std::string_view utf8) {
+    // White space ends at the first character that is not white space; only
+    // the characters at the two ends are decoded.
+    while (!utf8.empty()) {
+        const auto lead = static_cast<uint8_t>(utf8.front());
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length > utf8.size() || !is_white_space(single_code_point(utf8.substr(0, length))))
+            break;
+        utf8.remove_prefix(length);
+    }
+    while (!utf8.empty()) {
+        std::size_t start = utf8.size() - 1;
+        while (start > 0 && utf8.size() - start < 4 &&
+               (static_cast<uint8_t>(utf8[start]) & 0xC0) == 0x80) {
+            --start;
+        }
+        if (!is_white_space(single_code_point(utf8.substr(start)))) break;
+        utf8.remove_suffix(utf8.size() - start);
+    }
+    return utf8;
+}
+
+bool has_plain_lower_sources(char32_t c) {
+    if (c < 0x80) return c != U'i' && c != U'k';
+    // A character without case is nobody's lower-case form, except the
+    // combining dot above that U+0130 lower-cases to after its "i".
+    return c != U'\u0307' && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED);
 }
 
 }  // namespace verdel::core
