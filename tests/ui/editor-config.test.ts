@@ -72,7 +72,8 @@ describe("main pane slots", () => {
     const source = mainState(darkWithLines, png).update({ changes: { from: 0, insert: "x" } }).state;
     expect(source.facet(EditorView.atomicRanges)).toHaveLength(1);
     const live = source.update({ effects: refill(mainEditorSlots, lightLive) }).state;
-    expect(live.facet(EditorView.atomicRanges)).toHaveLength(0);
+    // What is atomic now comes from the live view and its table widgets alone.
+    expect(live.facet(EditorView.atomicRanges)).toHaveLength(2);
     expect(live.doc.toString()).toBe("x" + png);
     expect(live.facet(EditorState.allowMultipleSelections)).toBe(true);
   });

@@ -5,6 +5,8 @@ import { Compartment, Extension, StateEffect } from "@codemirror/state";
 import { EditorView, lineNumbers } from "@codemirror/view";
 import { editorFontTheme } from "./baseTheme";
 import { imageDataPills } from "./imageDataPills";
+import { livePreviewDecorations } from "./livePreview";
+import { tableWidgets } from "./tableWidgets";
 import { editorTheme } from "./themes";
 
 /** The property values the slots are filled from. */
@@ -32,9 +34,8 @@ const lineNumberGutter = lineNumbers();
 export const themeSlot = slot((o) => editorTheme(o.theme));
 export const lineNumberSlot = slot((o) => (o.showLineNumbers ? lineNumberGutter : []));
 export const wrapSlot = slot((o) => (o.wordWrap ? EditorView.lineWrapping : []));
-// The live view's decorations and table widgets go into these two.
-export const liveViewSlot = slot(() => []);
-export const tableWidgetSlot = slot(() => []);
+export const liveViewSlot = slot((o) => (o.livePreview ? livePreviewDecorations : []));
+export const tableWidgetSlot = slot((o) => (o.livePreview ? tableWidgets : []));
 export const fontSlot = slot((o) => editorFontTheme(o.fontFamily, o.fontSize));
 export const dataPillSlot = slot((o) => (o.livePreview ? [] : imageDataPills));
 
