@@ -1,0 +1,512 @@
+#include "core/walks.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <unicode/utf8.h>
+
+#include "core/fs_ops.hpp"
+#include "core/unicode.hpp"
+
+namespace verdel::core {
+
+void to_json(nlohmann::json& json, const TreeNode& node) {
+    json = nlohmann::json::object();
+    json["name"] = node.name;
+    json["path"] = node.path;
+    json["is_dir"] = node.is_dir;
+    json["children"] = node.children ? nlohmann::json(*node.children) : nlohmann::json(nullptr);
+}
+
+void to_json(nlohmann::json& json, const SearchHit& hit) {
+    json = nlohmann::json::object();
+    json["path"] = hit.path;
+    json["name"] = hit.name;
+    json["line"] = hit.line;
+    json["text"] = hit.text;
+}
+
+namespace {
+
+// ---- names -------------------------------------------------------------------
+
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+constexpr std::array<unsigned char, 256> make_ascii_lower() {
+    std::array<unsigned char, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        table[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + ('a' - 'A') : i);
+    }
+    return table;
+}
+
+constexpr auto ascii_lower = make_ascii_lower();
+
+// A name or path as text: ill-formed UTF-8 becomes U+FFFD.
+std::string as_text(std::string_view bytes) {
+    return is_ascii(bytes) ? std::string{bytes} : to_valid_utf8(bytes);
+}
+
+// The full lower-case form; ASCII text needs no tables.
+std::string lower_form(std::string_view text) {
+    if (!is_ascii(text)) return to_lower(text);
+    std::string lower{text};
+    for (char& c : lower) c = static_cast<char>(ascii_lower[static_cast<unsigned char>(c)]);
+    return lower;
+}
+
+bool is_skipped_folder(std::string_view name) {
+    return name.starts_with('.') || name == "dist" || name == "target" || name == "node_modules";
+}
+
+bool ends_with_any(std::string_view lower, std::initializer_list<std::string_view> endings) {
+    return std::any_of(endings.begin(), endings.end(),
+                       [&](std::string_view ending) { return lower.ends_with(ending); });
+}
+
+bool is_markdown(std::string_view lower_name) {
+    return ends_with_any(lower_name, {".md", ".markdown"});
+}
+
+bool is_kept_kind(std::string_view lower_name) {
+    return ends_with_any(
+        lower_name, {".md", ".markdown", ".png", ".jpg", ".jpeg", ".gif", ".webp", ".svg", ".bmp"});
+}
+
+// ---- listing -----------------------------------------------------------------
+
+struct Entry {
+    std::string name;
+    bool is_folder;  // a directory itself, not a link to one
+};
+
+struct CloseDir {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The entries of `dir` in the system's order, without "." and "..".
+Result<std::vector<Entry>> list_folder(const std::string& dir) {
+    std::unique_ptr<DIR, CloseDir> stream{::opendir(dir.c_str())};
+    if (!stream) return os_error(errno);
+    std::vector<Entry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(stream.get());
+        if (entry == nullptr) {
+            if (errno != 0) return os_error(errno);
+            return entries;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool is_folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(stream.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                return os_error(errno);
+            }
+            is_folder = S_ISDIR(st.st_mode);
+        }
+        entries.push_back({std::string{name}, is_folder});
+    }
+}
+
+// ---- tree ----------------------------------------------------------------------
+
+struct Level {
+    std::vector<TreeNode> nodes;  // kept and sorted
+    bool listed_any;              // the folder had entries of any kind
+};
+
+Result<Level> read_level(const std::string& dir, bool show_all) {
+    auto entries = list_folder(dir);
+    if (!entries) return Error{entries.error()};
+
+    struct Keyed {
+        std::string key;  // lower-case name
+        TreeNode node;
+    };
+    std::vector<Keyed> kept;
+    kept.reserve(entries->size());
+    for (const Entry& entry : *entries) {
+        if (entry.is_folder && is_skipped_folder(entry.name)) continue;
+        std::string name = as_text(entry.name);
+        std::string key = lower_form(name);
+        std::string path = join_path(dir, entry.name);
+        if (entry.is_folder) {
+            auto sub = read_level(path, show_all);
+            if (!sub) return Error{sub.error()};
+            // Without show_all a folder stays when something in it is kept, or
+            // when it is truly empty (a folder just made shows).
+            if (!show_all && sub->listed_any && sub->nodes.empty()) continue;
+            kept.push_back({std::move(key),
+                            TreeNode{std::move(name), as_text(path), true, std::move(sub->nodes)}});
+        } else {
+            if (!show_all && !is_kept_kind(key)) continue;
+            kept.push_back(
+                {std::move(key), TreeNode{std::move(name), as_text(path), false, std::nullopt}});
+        }
+    }
+
+    // Folders first, then by lower-case name byte by byte; equal names keep
+    // the listing order.
+    std::stable_sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.node.is_dir != b.node.is_dir) return a.node.is_dir;
+        return a.key < b.key;
+    });
+    Level level{{}, !entries->empty()};
+    level.nodes.reserve(kept.size());
+    for (Keyed& k : kept) level.nodes.push_back(std::move(k.node));
+    return level;
+}
+
+// ---- search: finding bytes -------------------------------------------------------
+
+// Finds a needle in a text byte by byte, ASCII letters without regard to
+// case. Candidates are screened sixteen positions at a time by the needle's
+// first and last bytes.
+class AsciiCaseFinder {
+public:
+    explicit AsciiCaseFinder(std::string_view needle) : needle_(needle) {
+        for (char& c : needle_) c = static_cast<char>(ascii_lower[static_cast<unsigned char>(c)]);
+        if (!needle_.empty()) {
+            first_ = static_cast<unsigned char>(needle_.front());
+            last_ = static_cast<unsigned char>(needle_.back());
+        }
+    }
+
+    bool empty() const { return needle_.empty(); }
+
+    // The first position at or after `from` where the needle starts, or npos.
+    std::size_t find(std::string_view text, std::size_t from = 0) const {
+        const std::size_t n = needle_.size();
+        if (n > text.size() || from > text.size() - n) return std::string_view::npos;
+        const std::size_t last_start = text.size() - n;
+        const char* base = text.data();
+        std::size_t i = from;
+#if defined(__SSE2__)
+        const __m128i first = _mm_set1_epi8(static_cast<char>(first_));
+        const __m128i last = _mm_set1_epi8(static_cast<char>(last_));
+        const __m128i first_fold = _mm_set1_epi8(static_cast<char>(fold_bit(first_)));
+        const __m128i last_fold = _mm_set1_epi8(static_cast<char>(fold_bit(last_)));
+        for (; i + 16 <= last_start + 1; i += 16) {
+            const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+            const __m128i tail =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + n - 1));
+            const __m128i both =
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(head, first_fold), first),
+                              _mm_cmpeq_epi8(_mm_or_si128(tail, last_fold), last));
+            for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0;
+                 mask &= mask - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+                if (matches_at(base + at)) return at;
+            }
+        }
+#endif
+        for (; i <= last_start; ++i) {
+            if (ascii_lower[static_cast<unsigned char>(base[i])] == first_ &&
+                matches_at(base + i)) {
+                return i;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    // The bit that makes an ASCII capital lower-case, for a lower-case letter.
+    static unsigned char fold_bit(unsigned char c) { return c >= 'a' && c <= 'z' ? 0x20 : 0; }
+
+    bool matches_at(const char* at) const {
+        for (std::size_t k = 0; k < needle_.size(); ++k) {
+            if (ascii_lower[static_cast<unsigned char>(at[k])] !=
+                static_cast<unsigned char>(needle_[k])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string needle_;
+    unsigned char first_ = 0;
+    unsigned char last_ = 0;
+};
+
+// ---- search: matching lines ----------------------------------------------------
+
+// The lower-case query and what is known about the texts that can contain it.
+//
+// Matching compares lines in their full lower-case form. Lower-casing is
+// costly, so it is done only where bytes alone cannot decide: when every
+// character of the query is "plain" (its only sources are itself and, for an
+// ASCII letter, the capital), a byte search with ASCII case folding finds
+// exactly the lines whose lower-case form contains the query. For any other
+// query the longest plain run of it (the anchor) must still be found that way
+// in a matching line, so only lines holding the anchor are lower-cased.
+class Query {
+public:
+    explicit Query(std::string lower) : lower_(std::move(lower)), exact_(lower_), anchor_({}) {
+        ascii_ = is_ascii(lower_);
+        never_ = lower_.find('\n') != std::string::npos;  // lines hold no line feed
+        std::string_view best;
+        bool plain = true;
+        const auto* s = reinterpret_cast<const uint8_t*>(lower_.data());
+        const auto n = static_cast<int32_t>(lower_.size());
+        int32_t run = 0;
+        for (int32_t i = 0; i < n;) {
+            UChar32 c;
+            U8_NEXT(s, i, n, c);
+            if (c < 0 || !has_plain_lower_sources(static_cast<char32_t>(c))) {
+                plain = false;
+                run = i;
+                continue;
+            }
+            if (i - run > static_cast<int32_t>(best.size())) {
+                best = std::string_view{lower_}.substr(static_cast<std::size_t>(run),
+                                                       static_cast<std::size_t>(i - run));
+            }
+        }
+        plain_ = plain;
+        anchor_ = AsciiCaseFinder{best};
+        // An ASCII query that is not plain holds "i" or "k", whose other
+        // sources are U+0130 and the Kelvin sign; texts without those two are
+        // matched exactly by the byte search.
+        if (ascii_ && !plain_) {
+            if (lower_.find('i') != std::string::npos) specials_.emplace_back("\xC4\xB0");
+            if (lower_.find('k') != std::string::npos) specials_.emplace_back("\xE2\x84\xAA");
+        }
+    }
+
+    const std::string& lower() const { return lower_; }
+    bool never() const { return never_; }
+    bool plain() const { return plain_; }
+    bool ascii() const { return ascii_; }
+    const AsciiCaseFinder& exact() const { return exact_; }
+    const AsciiCaseFinder& anchor() const { return anchor_; }
+
+    // True when the byte search for the whole query decides alone in `text`.
+    bool bytes_decide(std::string_view text) const {
+        if (plain_) return true;
+        if (!ascii_) return false;
+        return std::none_of(specials_.begin(), specials_.end(), [&](const AsciiCaseFinder& f) {
+            return f.find(text) != std::string_view::npos;
+        });
+    }
+
+private:
+    std::string lower_;
+    AsciiCaseFinder exact_;
+    AsciiCaseFinder anchor_;
+    std::vector<AsciiCaseFinder> specials_;
+    bool ascii_ = false;
+    bool plain_ = false;
+    bool never_ = false;
+};
+
+// The first `count` characters of a UTF-8 text.
+std::string_view first_characters(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+constexpr std::size_t hit_limit = 1000;
+constexpr std::size_t hit_text_characters = 200;
+
+// Adds the matching lines of one file; false once the hit list is full.
+class FileSearch {
+public:
+    FileSearch(const Query& query, const std::string& path, std::string_view text,
+               std::vector<SearchHit>& hits, std::string& scratch)
+        : query_(query), path_(path), text_(text), hits_(hits), scratch_(scratch) {}
+
+    bool run() {
+        const bool exact = query_.bytes_decide(text_);
+        const AsciiCaseFinder& finder = exact ? query_.exact() : query_.anchor();
+        if (finder.empty()) {
+            // Nothing to screen with: every line is lower-cased.
+            while (pos_ < text_.size()) {
+                if (!take_line(pos_, false)) return !full_;
+            }
+            return true;
+        }
+        for (std::size_t at = finder.find(text_, pos_); at != std::string_view::npos;
+             at = finder.find(text_, pos_)) {
+            if (!take_line(at, exact)) return !full_;
+        }
+        return true;
+    }
+
+private:
+    // Moves to the line holding byte `at`, adds it when it matches (or when
+    // `matched` says so already) and moves past it; false when the file is
+    // done with (not UTF-8) or the list is full.
+    bool take_line(std::size_t at, bool matched) {
+        if (!checked_) {
+            // The file counts only as UTF-8 text, checked at its first
+            // candidate line: files without one never need the check.
+            checked_ = true;
+            if (!is_valid_utf8(text_)) return false;
+        }
+        const char* base = text_.data();
+        const auto newlines = std::count(base + pos_, base + at, '\n');
+        std::size_t start = pos_;
+        if (newlines > 0) {
+            line_ += static_cast<std::uint32_t>(newlines);
+            start = text_.substr(0, at).rfind('\n') + 1;
+        }
+        const void* newline = std::memchr(base + at, '\n', text_.size() - at);
+        const std::size_t end =
+            newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - base)
+                    : text_.size();
+        std::string_view line = text_.substr(start, end - start);
+        if (newline && line.ends_with('\r')) line.remove_suffix(1);
+        if (matched || line_matches(line)) add(line);
+        pos_ = end + 1;
+        ++line_;
+        return !full_;
+    }
+
+    bool line_matches(std::string_view line) {
+        if (is_ascii(line)) {
+            // An ASCII line lower-cases to ASCII.
+            return query_.ascii() && query_.exact().find(line) != std::string_view::npos;
+        }
+        to_lower_into(line, scratch_);
+        return scratch_.find(query_.lower()) != std::string::npos;
+    }
+
+    void add(std::string_view line) {
+        if (path_text_.empty()) {
+            path_text_ = as_text(path_);
+            name_ = path_text_.substr(path_text_.rfind('/') + 1);
+        }
+        const std::string_view text = first_characters(trim_white_space(line), hit_text_characters);
+        hits_.push_back({path_text_, name_, line_, std::string{text}});
+        full_ = hits_.size() >= hit_limit;
+    }
+
+    const Query& query_;
+    const std::string& path_;
+    std::string_view text_;
+    std::vector<SearchHit>& hits_;
+    std::string& scratch_;
+    std::size_t pos_ = 0;     // start of line `line_`
+    std::uint32_t line_ = 1;  // number of the line at `pos_`
+    bool checked_ = false;
+    bool full_ = false;
+    std::string path_text_;
+    std::string name_;
+};
+
+// Reads whole files into one buffer that grows as needed.
+class FileReader {
+public:
+    // The bytes of a regular file, or nothing when it cannot be read.
+    std::optional<std::string_view> read(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return std::nullopt;
+        const auto result = read_open(fd);
+        ::close(fd);
+        return result;
+    }
+
+private:
+    std::optional<std::string_view> read_open(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+        // As many bytes as the system says the file has, in one read as a
+        // rule; a file that reports no size is read until its end.
+        const auto expected = static_cast<std::size_t>(st.st_size);
+        if (capacity_ < expected) grow(expected, 0);
+        std::size_t size = 0;
+        for (;;) {
+            if (size == capacity_) grow(std::max(capacity_ * 2, std::size_t{65536}), size);
+            const std::size_t want = expected > size ? expected - size : capacity_ - size;
+            const ssize_t n = ::read(fd, buffer_.get() + size, want);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            size += static_cast<std::size_t>(n);
+            if (size == expected) break;
+        }
+        return std::string_view{buffer_.get(), size};
+    }
+
+    // Keeps the first `keep` bytes.
+    void grow(std::size_t capacity, std::size_t keep) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (keep > 0) std::memcpy(bigger.get(), buffer_.get(), keep);
+        buffer_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace
+
+Result<std::vector<TreeNode>> read_tree(const std::string& dir, bool show_all) {
+    auto level = read_level(dir, show_all);
+    if (!level) return Error{level.error()};
+    return std::move(level->nodes);
+}
+
+Result<void> collect_markdown_files(const std::string& dir, std::vector<std::string>& files) {
+    auto entries = list_folder(dir);
+    if (!entries) return Error{entries.error()};
+    for (const Entry& entry : *entries) {
+        if (entry.is_folder) {
+            if (is_skipped_folder(entry.name)) continue;
+            auto sub = collect_markdown_files(join_path(dir, entry.name), files);
+            if (!sub) return sub;
+        } else if (is_markdown(lower_form(entry.name))) {
+            files.push_back(join_path(dir, entry.name));
+        }
+    }
+    return {};
+}
+
+Result<std::vector<SearchHit>> search_dir(const std::string& dir, const std::string& query) {
+    std::vector<SearchHit> hits;
+    const std::string_view trimmed = trim_white_space(query);
+    if (trimmed.empty()) return hits;
+    const Query lower{to_lower(trimmed)};
+
+    std::vector<std::string> files;
+    if (auto walked = collect_markdown_files(dir, files); !walked) return Error{walked.error()};
+    if (lower.never()) return hits;
+
+    FileReader reader;
+    std::string scratch;
+    for (const std::string& path : files) {
+        const auto text = reader.read(path);
+        if (!text) continue;
+        if (!FileSearch{lower, path, *text, hits, scratch}.run()) break;
+    }
+    return hits;
+}
+
+}  // namespace verdel::core

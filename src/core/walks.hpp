@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.hpp"
+
+namespace verdel::core {
+
+// One entry of a folder tree.
+struct TreeNode {
+    std::string name;  // the entry's own name
+    std::string path;  // the listed folder's path joined with `name`
+    bool is_dir = false;
+    // A folder's kept entries, sorted; nothing for any other entry.
+    std::optional<std::vector<TreeNode>> children;
+
+    bool operator==(const TreeNode&) const = default;
+};
+
+// One matching line of a search.
+struct SearchHit {
+    std::string path;        // the file's full path
+    std::string name;        // the file's own name
+    std::uint32_t line = 0;  // counted from 1
+    std::string text;        // the line, trimmed, at most 200 characters
+
+    bool operator==(const SearchHit&) const = default;
+};
+
+// {"name", "path", "is_dir", "children"}; `children` is null for a non-folder.
+void to_json(nlohmann::json& json, const TreeNode& node);
+// {"path", "name", "line", "text"}.
+void to_json(nlohmann::json& json, const SearchHit& hit);
+
+// The kept entries of `dir` as a tree, each level sorted folders first, then
+// by lower-case name. Folders named ".git", "dist", "target", "node_modules"
+// or beginning with "." are never entered; links to folders count as files.
+// Without `show_all` only Markdown and image files are kept, and folders that
+// hold entries but none of those kinds are left out.
+Result<std::vector<TreeNode>> read_tree(const std::string& dir, bool show_all);
+
+// Appends the paths of the Markdown files under `dir` to `files`, depth first
+// in listing order, skipping the same folders as `read_tree`.
+Result<void> collect_markdown_files(const std::string& dir, std::vector<std::string>& files);
+
+// The lines of the Markdown files under `dir` whose lower-case form contains
+// the lower-case form of the trimmed `query`, file by file in walk order, at
+// most 1000. Files that cannot be read as UTF-8 are passed over.
+Result<std::vector<SearchHit>> search_dir(const std::string& dir, const std::string& query);
+
+}  // namespace verdel::core
