@@ -1,7 +1,12 @@
 #include "core/commands.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+#include "core/app_data.hpp"
+#include "core/fs_ops.hpp"
+#include "core/walks.hpp"
 
 namespace verdel::core {
 
@@ -48,8 +53,9 @@ Result<json> to_json(Result<T> r) {
     return json(std::move(*r));
 }
 
-Result<json> not_built(const char* name) {
-    return Error{std::string{"command "} + name + " is not available in this build"};
+Result<json> to_json(Result<std::optional<std::string>> r) {
+    if (!r) return Error{r.error()};
+    return *r ? json(std::move(**r)) : json(nullptr);
 }
 
 const std::vector<Command>& command_table() {
@@ -68,32 +74,53 @@ const std::vector<Command>& command_table() {
         {"default_save_dir", Runs::inline_now, {},
          [](const Args&, HostContext& c) { return to_json(default_save_dir(c.folders)); }},
         {"save_settings_file", Runs::inline_now, {{"contents", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("save_settings_file"); }},
+         [](const Args& a, HostContext& c) {
+             return to_json(save_settings_file(c.folders, a.text("contents")));
+         }},
         {"load_settings_file", Runs::inline_now, {},
-         [](const Args&, HostContext&) { return not_built("load_settings_file"); }},
+         [](const Args&, HostContext& c) { return to_json(load_settings_file(c.folders)); }},
         {"save_session", Runs::inline_now, {{"contents", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("save_session"); }},
+         [](const Args& a, HostContext& c) {
+             return to_json(save_session(c.folders, a.text("contents")));
+         }},
         {"load_session", Runs::inline_now, {},
-         [](const Args&, HostContext&) { return not_built("load_session"); }},
+         [](const Args&, HostContext& c) { return to_json(load_session(c.folders)); }},
         {"save_draft", Runs::inline_now, {{"contents", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("save_draft"); }},
+         [](const Args& a, HostContext& c) {
+             return to_json(save_draft(c.folders, a.text("contents")));
+         }},
         {"load_draft", Runs::inline_now, {},
-         [](const Args&, HostContext&) { return not_built("load_draft"); }},
+         [](const Args&, HostContext& c) { return to_json(load_draft(c.folders)); }},
         {"create_file", Runs::inline_now, {{"dir", Kind::text}, {"name", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("create_file"); }},
+         [](const Args& a, HostContext&) {
+             return to_json(create_file(a.text("dir"), a.text("name")));
+         }},
         {"create_folder", Runs::inline_now, {{"dir", Kind::text}, {"name", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("create_folder"); }},
+         [](const Args& a, HostContext&) {
+             return to_json(create_folder(a.text("dir"), a.text("name")));
+         }},
         {"rename_path", Runs::inline_now, {{"from", Kind::text}, {"name", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("rename_path"); }},
+         [](const Args& a, HostContext&) {
+             return to_json(rename_path(a.text("from"), a.text("name")));
+         }},
         {"trash_path", Runs::inline_now, {{"path", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("trash_path"); }},
+         [](const Args& a, HostContext& c) {
+             return to_json(trash_path(c.trash, a.text("path")));
+         }},
         {"save_image_file", Runs::inline_now,
          {{"dir", Kind::text}, {"stem", Kind::text}, {"ext", Kind::text}, {"dataBase64", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("save_image_file"); }},
+         [](const Args& a, HostContext&) {
+             return to_json(save_image_file(a.text("dir"), a.text("stem"), a.text("ext"),
+                                            a.text("dataBase64")));
+         }},
         {"read_dir_tree", Runs::on_worker, {{"path", Kind::text}, {"showAll", Kind::boolean}},
-         [](const Args&, HostContext&) { return not_built("read_dir_tree"); }},
+         [](const Args& a, HostContext&) {
+             return to_json(read_tree(a.text("path"), a.flag("showAll")));
+         }},
         {"search_dir", Runs::on_worker, {{"dir", Kind::text}, {"query", Kind::text}},
-         [](const Args&, HostContext&) { return not_built("search_dir"); }},
+         [](const Args& a, HostContext&) {
+             return to_json(search_dir(a.text("dir"), a.text("query")));
+         }},
     };
     return table;
 }
