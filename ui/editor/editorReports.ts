@@ -2,13 +2,18 @@
 
 import { EditorState, Extension } from "@codemirror/state";
 import { EditorView, ViewUpdate } from "@codemirror/view";
+import { FormatName, SyntaxTarget, activeFormatsAt, syntaxTargetAt } from "./formatState";
 
 export interface EditorReports {
   onChange?(text: string): void;
   onDocChange?(update: ViewUpdate): void;
   onGeometry?(): void;
   onCaretLine?(line: number, column: number): void;
+  onActiveFormats?(formats: ReadonlySet<FormatName>): void;
   onSelInfo?(count: number): void;
+  /** Reported only while the live view is on. */
+  onSyntaxTarget?(target: SyntaxTarget): void;
+  readonly livePreview?: boolean;
 }
 
 /** The main selection's head as a line and column, both counted from 1. */
@@ -43,8 +48,12 @@ export function editorReports(current: () => EditorReports): Extension {
     }
     if (!moved && !heldBack) return;
     heldBack = false;
-    const { line, column } = caretLine(update.state);
+    const { state } = update;
+    const head = state.selection.main.head;
+    const { line, column } = caretLine(state);
     reports.onCaretLine?.(line, column);
-    reports.onSelInfo?.(selectedCount(update.state));
+    if (reports.onActiveFormats) reports.onActiveFormats(activeFormatsAt(state, head));
+    reports.onSelInfo?.(selectedCount(state));
+    if (reports.livePreview && reports.onSyntaxTarget) reports.onSyntaxTarget(syntaxTargetAt(state, head));
   });
 }
