@@ -1,0 +1,157 @@
+import { describe, expect, it } from "vitest";
+import type { EditorView } from "@codemirror/view";
+import { setLocale } from "../../ui/i18n";
+import {
+  countWords,
+  documentCounts,
+  formatCount,
+  saveStateKey,
+  zoomPercent,
+} from "../../ui/workspace/chrome/statusCounts";
+import {
+  A4_PAGE_HEIGHT,
+  measurePageIndicator,
+  pageIndicatorFor,
+} from "../../ui/workspace/chrome/pageIndicator";
+
+describe("word count", () => {
+  it.each([
+    ["", 0],
+    ["   \n\t  ", 0],
+    ["\u3000\u3000", 0],
+    ["日本語の文章を空白なしで書いた一行", 1],
+    ["a b c", 3],
+    ["a  b c", 3],
+    ["  a b c  ", 3],
+    ["a\nb\r\nc\td", 4],
+    ["日本語\u3000の\u3000文", 3],
+    ["no\u00a0break", 2],
+    ["em\u2003space", 2],
+    ["zero\u200bwidth", 1],
+    ["😀 😀", 2],
+  ])("%j has %i words", (text, words) => {
+    expect(countWords(text)).toBe(words);
+  });
+});
+
+describe("character count", () => {
+  it.each([
+    ["", 0],
+    ["a\nb", 3],
+    ["a\r\nb", 4],
+    ["😀", 2],
+    ["日本", 2],
+  ])("%j has %i UTF-16 code units", (text, chars) => {
+    expect(documentCounts(text).chars).toBe(chars);
+  });
+});
+
+describe("count formatting", () => {
+  // The web view's default format, whatever the machine running the tests uses.
+  const group = new Intl.NumberFormat().formatToParts(1_000_000).find((part) => part.type === "group")?.value;
+  const grouped = (...groups: string[]) => groups.join(group);
+
+  it("groups digits in the default number format", () => {
+    expect(group).toBeDefined();
+    expect(formatCount(0)).toBe("0");
+    expect(formatCount(999)).toBe("999");
+    expect(formatCount(documentCounts("x".repeat(1_000_000)).chars)).toBe(grouped("1", "000", "000"));
+  });
+
+  it("does not follow the interface language", () => {
+    try {
+      for (const locale of ["es", "zh", "ja", "en"] as const) {
+        setLocale(locale);
+        expect(formatCount(1_234_567), locale).toBe(grouped("1", "234", "567"));
+      }
+    } finally {
+      setLocale("ja");
+    }
+  });
+});
+
+describe("save state", () => {
+  it.each([
+    [{ saving: true, activeDirty: true, currentPath: "/a.md" }, "status.saving"],
+    [{ saving: true, activeDirty: false, currentPath: null }, "status.saving"],
+    [{ saving: false, activeDirty: true, currentPath: "/a.md" }, "status.unsaved"],
+    [{ saving: false, activeDirty: true, currentPath: null }, "status.unsaved"],
+    [{ saving: false, activeDirty: false, currentPath: "/a.md" }, "status.saved"],
+    [{ saving: false, activeDirty: false, currentPath: null }, "status.noTarget"],
+    [{ saving: false, activeDirty: false, currentPath: "" }, "status.noTarget"],
+  ])("%j shows %s", (facts, key) => {
+    expect(saveStateKey(facts)).toBe(key);
+  });
+});
+
+describe("zoom cell", () => {
+  // Zoom steps are tenths, which are not exact in binary.
+  it.each([
+    [1, 100],
+    [0.6, 60],
+    [0.7, 70],
+    [1.1, 110],
+    [1.15, 115],
+    [2.5, 250],
+    [1.234, 123],
+  ])("a zoom of %d shows %i %", (zoom, percent) => {
+    expect(zoomPercent(zoom)).toBe(percent);
+  });
+});
+
+describe("page indicator", () => {
+  const page = A4_PAGE_HEIGHT;
+
+  it("counts pages of an A4 height at the page scale", () => {
+    expect(page).toBeCloseTo(898.02, 2);
+  });
+
+  it.each([
+    ["an empty document", 0, 0, { cur: 1, total: 1 }],
+    ["less than a page", 300, 200, { cur: 1, total: 1 }],
+    ["the end of two and a half pages", 2.5 * page, 2.5 * page - 20, { cur: 3, total: 3 }],
+    ["the start of two and a half pages", 2.5 * page, 0, { cur: 1, total: 3 }],
+    ["a caret exactly on a page boundary", 2 * page, page, { cur: 2, total: 2 }],
+    ["exactly one full page", page, page - 1, { cur: 1, total: 1 }],
+    ["a caret below the measured content", 100, 5000, { cur: 1, total: 1 }],
+    ["a caret above the content", 3 * page, -10, { cur: 1, total: 3 }],
+  ])("%s", (_name, height, top, expected) => {
+    expect(pageIndicatorFor(height, top)).toEqual(expected);
+  });
+
+  it.each([
+    [Number.NaN, 0],
+    [0, Number.NaN],
+    [Number.POSITIVE_INFINITY, 0],
+  ])("a failed measurement (%d, %d) gives none", (height, top) => {
+    expect(pageIndicatorFor(height, top)).toBeNull();
+  });
+
+  // Just the parts of a view the measurement reads.
+  function measuredView(contentHeight: number, caretTop: number | Error): EditorView {
+    return {
+      contentHeight,
+      state: { selection: { main: { head: 42 } } },
+      lineBlockAt(pos: number) {
+        expect(pos).toBe(42);
+        if (caretTop instanceof Error) throw caretTop;
+        return { top: caretTop };
+      },
+    } as unknown as EditorView;
+  }
+
+  it.each([
+    ["a4", "live", { cur: 2, total: 3 }],
+    ["a4", "both", { cur: 2, total: 3 }],
+    ["a4", "source", null],
+    ["paper", "live", null],
+    ["flat", "both", null],
+  ])("page style %s in the %s layout", (pageStyle, layout, expected) => {
+    expect(measurePageIndicator(measuredView(2.5 * page, 1.5 * page), pageStyle, layout)).toEqual(expected);
+  });
+
+  it("gives none without an editor or when measuring throws", () => {
+    expect(measurePageIndicator(null, "a4", "live")).toBeNull();
+    expect(measurePageIndicator(measuredView(1000, new Error("not laid out")), "a4", "live")).toBeNull();
+  });
+});

@@ -1,0 +1,27 @@
+import type { ReactNode } from "react";
+import "../../styles/chrome.css";
+
+/** The whole window, top to bottom: title bar, bars, body, status bar. Nothing scrolls at this level. */
+export function PageFrame({ children }: { children: ReactNode }) {
+  return <div className="app-frame">{children}</div>;
+}
+
+/** The row under the bars that takes the remaining height: sidebar, then the editor area. */
+export function FrameBody({ children }: { children: ReactNode }) {
+  return <div className="app-body">{children}</div>;
+}
+
+export interface EditorAreaProps {
+  tabStrip: ReactNode;
+  /** The editor row with its panes. */
+  children: ReactNode;
+}
+
+export function EditorArea({ tabStrip, children }: EditorAreaProps) {
+  return (
+    <div className="editor-area">
+      {tabStrip}
+      <div className="editor-row">{children}</div>
+    </div>
+  );
+}

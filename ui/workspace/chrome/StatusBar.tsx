@@ -1,0 +1,76 @@
+import { useMemo, type ReactNode } from "react";
+import type { Eol, TabMeta } from "../../editor/codec";
+import { EncodingChooser } from "../../editor/EncodingChooser";
+import { localeBinding } from "../../i18n";
+import type { PageIndicator } from "./pageIndicator";
+import {
+  BUILD_STAMP,
+  BUILD_STAMP_TITLE,
+  documentCounts,
+  formatCount,
+  saveStateKey,
+  zoomPercent,
+} from "./statusCounts";
+import "../../styles/chrome.css";
+
+export interface Caret {
+  /** Counted from 1. */
+  readonly line: number;
+  /** Counted from 1. */
+  readonly col: number;
+}
+
+export interface StatusBarProps {
+  caret: Caret;
+  docText: string;
+  /** Selected characters summed over all ranges. */
+  selectionSize: number;
+  saving: boolean;
+  activeDirty: boolean;
+  currentPath: string | null;
+  /** The active tab's record; the encoding cell is left out without one. */
+  activeTab: TabMeta | undefined;
+  pageIndicator: PageIndicator | null;
+  /** The text zoom factor, 1 for 100 %. */
+  textZoom: number;
+  onEncodingChange(eol: Eol, bom: boolean): void;
+}
+
+function Cell({ className, title, children }: { className?: string; title?: string; children: ReactNode }) {
+  return (
+    <span className={className ? `status-cell ${className}` : "status-cell"} title={title}>
+      {children}
+    </span>
+  );
+}
+
+export function StatusBar(props: StatusBarProps) {
+  const { t } = localeBinding();
+  const { caret, selectionSize, activeTab, pageIndicator } = props;
+  // Counting a long document is not free; it is done once per text.
+  const counts = useMemo(() => documentCounts(props.docText), [props.docText]);
+  return (
+    <footer className="status-bar">
+      <Cell className="status-caret">{t("status.caret", { line: caret.line, col: caret.col })}</Cell>
+      <Cell className="status-count" title={t("status.countTitle")}>
+        {t("status.count", { chars: formatCount(counts.chars), words: formatCount(counts.words) })}
+      </Cell>
+      {selectionSize > 0 && (
+        <Cell className="status-selection" title={t("status.selCountTitle")}>
+          {t("status.selection", { n: formatCount(selectionSize) })}
+        </Cell>
+      )}
+      <Cell className="status-save">{t(saveStateKey(props))}</Cell>
+      {activeTab && <EncodingChooser eol={activeTab.eol} bom={activeTab.bom} onChange={props.onEncodingChange} />}
+      {pageIndicator && (
+        <Cell className="status-page">{t("status.page", { cur: pageIndicator.cur, total: pageIndicator.total })}</Cell>
+      )}
+      <Cell className="status-zoom" title={t("status.zoomTitle")}>
+        {t("status.zoom", { n: zoomPercent(props.textZoom) })}
+      </Cell>
+      <Cell className="status-build" title={BUILD_STAMP_TITLE}>
+        {BUILD_STAMP}
+      </Cell>
+    </footer>
+  );
+}
