@@ -53,6 +53,13 @@ Result<json> to_json(Result<T> r) {
     return json(std::move(*r));
 }
 
+// The walks' records are moved into the answer, not copied.
+template <class Record>
+Result<json> to_json(Result<std::vector<Record>> r) {
+    if (!r) return Error{r.error()};
+    return to_json_value(std::move(*r));
+}
+
 Result<json> to_json(Result<std::optional<std::string>> r) {
     if (!r) return Error{r.error()};
     return *r ? json(std::move(**r)) : json(nullptr);

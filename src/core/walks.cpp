@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -24,29 +25,77 @@
 
 namespace verdel::core {
 
-void to_json(nlohmann::json& json, const TreeNode& node) {
-    json = nlohmann::json::object();
-    json["name"] = node.name;
-    json["path"] = node.path;
-    json["is_dir"] = node.is_dir;
-    json["children"] = node.children ? nlohmann::json(*node.children) : nlohmann::json(nullptr);
+namespace {
+
+using nlohmann::json;
+
+// Builds one JSON object member by member, moving the values in.
+class ObjectBuilder {
+public:
+    ObjectBuilder() : json_(json::value_t::object), object_(*json_.get_ptr<json::object_t*>()) {}
+    ObjectBuilder& add(const char* name, json value) {
+        object_.emplace(name, std::move(value));
+        return *this;
+    }
+    json take() { return std::move(json_); }
+
+private:
+    json json_;
+    json::object_t& object_;
+};
+
+template <class Record>
+json array_of(std::vector<Record>&& records) {
+    json array(json::value_t::array);
+    auto& items = *array.get_ptr<json::array_t*>();
+    items.reserve(records.size());
+    for (Record& record : records) items.push_back(to_json_value(std::move(record)));
+    return array;
 }
 
-void to_json(nlohmann::json& json, const SearchHit& hit) {
-    json = nlohmann::json::object();
-    json["path"] = hit.path;
-    json["name"] = hit.name;
-    json["line"] = hit.line;
-    json["text"] = hit.text;
+}  // namespace
+
+json to_json_value(TreeNode&& node) {
+    return ObjectBuilder{}
+        .add("name", std::move(node.name))
+        .add("path", std::move(node.path))
+        .add("is_dir", node.is_dir)
+        .add("children", node.children ? array_of(std::move(*node.children)) : json(nullptr))
+        .take();
 }
+
+json to_json_value(std::vector<TreeNode>&& nodes) { return array_of(std::move(nodes)); }
+
+json to_json_value(SearchHit&& hit) {
+    return ObjectBuilder{}
+        .add("path", std::move(hit.path))
+        .add("name", std::move(hit.name))
+        .add("line", hit.line)
+        .add("text", std::move(hit.text))
+        .take();
+}
+
+json to_json_value(std::vector<SearchHit>&& hits) { return array_of(std::move(hits)); }
+
+void to_json(json& out, const TreeNode& node) { out = to_json_value(TreeNode{node}); }
+
+void to_json(json& out, const SearchHit& hit) { out = to_json_value(SearchHit{hit}); }
 
 namespace {
 
 // ---- names -------------------------------------------------------------------
 
 bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Eight bytes at a time: any byte with its top bit set ends ASCII.
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        bits |= word;
+    }
+    for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+    return (bits & 0x8080808080808080u) == 0;
 }
 
 constexpr std::array<unsigned char, 256> make_ascii_lower() {
@@ -60,8 +109,8 @@ constexpr std::array<unsigned char, 256> make_ascii_lower() {
 constexpr auto ascii_lower = make_ascii_lower();
 
 // A name or path as text: ill-formed UTF-8 becomes U+FFFD.
-std::string as_text(std::string_view bytes) {
-    return is_ascii(bytes) ? std::string{bytes} : to_valid_utf8(bytes);
+std::string as_text(std::string&& bytes) {
+    return is_ascii(bytes) ? std::move(bytes) : to_valid_utf8(bytes);
 }
 
 // The full lower-case form; ASCII text needs no tables.
@@ -138,41 +187,40 @@ Result<Level> read_level(const std::string& dir, bool show_all) {
     auto entries = list_folder(dir);
     if (!entries) return Error{entries.error()};
 
-    struct Keyed {
-        std::string key;  // lower-case name
-        TreeNode node;
-    };
-    std::vector<Keyed> kept;
+    std::vector<TreeNode> kept;
+    std::vector<std::string> keys;  // the lower-case names of `kept`
     kept.reserve(entries->size());
-    for (const Entry& entry : *entries) {
+    keys.reserve(entries->size());
+    for (Entry& entry : *entries) {
         if (entry.is_folder && is_skipped_folder(entry.name)) continue;
-        std::string name = as_text(entry.name);
-        std::string key = lower_form(name);
+        std::string key = lower_form(entry.name);
+        if (!entry.is_folder && !show_all && !is_kept_kind(key)) continue;
         std::string path = join_path(dir, entry.name);
+        std::optional<std::vector<TreeNode>> children;
         if (entry.is_folder) {
             auto sub = read_level(path, show_all);
             if (!sub) return Error{sub.error()};
             // Without show_all a folder stays when something in it is kept, or
             // when it is truly empty (a folder just made shows).
             if (!show_all && sub->listed_any && sub->nodes.empty()) continue;
-            kept.push_back({std::move(key),
-                            TreeNode{std::move(name), as_text(path), true, std::move(sub->nodes)}});
-        } else {
-            if (!show_all && !is_kept_kind(key)) continue;
-            kept.push_back(
-                {std::move(key), TreeNode{std::move(name), as_text(path), false, std::nullopt}});
+            children = std::move(sub->nodes);
         }
+        kept.push_back({as_text(std::move(entry.name)), as_text(std::move(path)), entry.is_folder,
+                        std::move(children)});
+        keys.push_back(std::move(key));
     }
 
     // Folders first, then by lower-case name byte by byte; equal names keep
     // the listing order.
-    std::stable_sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.node.is_dir != b.node.is_dir) return a.node.is_dir;
-        return a.key < b.key;
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (kept[a].is_dir != kept[b].is_dir) return kept[a].is_dir;
+        return keys[a] < keys[b];
     });
     Level level{{}, !entries->empty()};
     level.nodes.reserve(kept.size());
-    for (Keyed& k : kept) level.nodes.push_back(std::move(k.node));
+    for (const std::size_t i : order) level.nodes.push_back(std::move(kept[i]));
     return level;
 }
 
@@ -249,6 +297,25 @@ private:
 
 // ---- search: matching lines ----------------------------------------------------
 
+// The longest run of characters whose lower-case sources are plain (see
+// has_plain_lower_sources) in a lower-case text.
+std::string_view longest_plain_run(std::string_view lower) {
+    std::string_view best;
+    const auto* s = reinterpret_cast<const uint8_t*>(lower.data());
+    const auto n = static_cast<int32_t>(lower.size());
+    int32_t run = 0;
+    for (int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(s, i, n, c);
+        if (c < 0 || !has_plain_lower_sources(static_cast<char32_t>(c))) {
+            run = i;
+        } else if (static_cast<std::size_t>(i - run) > best.size()) {
+            best = lower.substr(static_cast<std::size_t>(run), static_cast<std::size_t>(i - run));
+        }
+    }
+    return best;
+}
+
 // The lower-case query and what is known about the texts that can contain it.
 //
 // Matching compares lines in their full lower-case form. Lower-casing is
@@ -260,29 +327,13 @@ private:
 // in a matching line, so only lines holding the anchor are lower-cased.
 class Query {
 public:
-    explicit Query(std::string lower) : lower_(std::move(lower)), exact_(lower_), anchor_({}) {
-        ascii_ = is_ascii(lower_);
-        never_ = lower_.find('\n') != std::string::npos;  // lines hold no line feed
-        std::string_view best;
-        bool plain = true;
-        const auto* s = reinterpret_cast<const uint8_t*>(lower_.data());
-        const auto n = static_cast<int32_t>(lower_.size());
-        int32_t run = 0;
-        for (int32_t i = 0; i < n;) {
-            UChar32 c;
-            U8_NEXT(s, i, n, c);
-            if (c < 0 || !has_plain_lower_sources(static_cast<char32_t>(c))) {
-                plain = false;
-                run = i;
-                continue;
-            }
-            if (i - run > static_cast<int32_t>(best.size())) {
-                best = std::string_view{lower_}.substr(static_cast<std::size_t>(run),
-                                                       static_cast<std::size_t>(i - run));
-            }
-        }
-        plain_ = plain;
-        anchor_ = AsciiCaseFinder{best};
+    explicit Query(std::string lower)
+        : lower_(std::move(lower)),
+          exact_(lower_),
+          anchor_(longest_plain_run(lower_)),
+          ascii_(is_ascii(lower_)),
+          plain_(longest_plain_run(lower_).size() == lower_.size()),
+          never_(lower_.find('\n') != std::string::npos) {  // lines hold no line feed
         // An ASCII query that is not plain holds "i" or "k", whose other
         // sources are U+0130 and the Kelvin sign; texts without those two are
         // matched exactly by the byte search.
@@ -294,7 +345,6 @@ public:
 
     const std::string& lower() const { return lower_; }
     bool never() const { return never_; }
-    bool plain() const { return plain_; }
     bool ascii() const { return ascii_; }
     const AsciiCaseFinder& exact() const { return exact_; }
     const AsciiCaseFinder& anchor() const { return anchor_; }
@@ -312,10 +362,10 @@ private:
     std::string lower_;
     AsciiCaseFinder exact_;
     AsciiCaseFinder anchor_;
+    bool ascii_;
+    bool plain_;
+    bool never_;
     std::vector<AsciiCaseFinder> specials_;
-    bool ascii_ = false;
-    bool plain_ = false;
-    bool never_ = false;
 };
 
 // The first `count` characters of a UTF-8 text.
@@ -397,7 +447,7 @@ private:
 
     void add(std::string_view line) {
         if (path_text_.empty()) {
-            path_text_ = as_text(path_);
+            path_text_ = as_text(std::string{path_});
             name_ = path_text_.substr(path_text_.rfind('/') + 1);
         }
         const std::string_view text = first_characters(trim_white_space(line), hit_text_characters);
@@ -421,9 +471,14 @@ private:
 // Reads whole files into one buffer that grows as needed.
 class FileReader {
 public:
+    FileReader() = default;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader() { close_folder(); }
+
     // The bytes of a regular file, or nothing when it cannot be read.
     std::optional<std::string_view> read(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        const int fd = open_file(path);
         if (fd < 0) return std::nullopt;
         const auto result = read_open(fd);
         ::close(fd);
@@ -431,6 +486,28 @@ public:
     }
 
 private:
+    // Files come folder by folder, so each is opened relative to its folder,
+    // which stays open until a file of another folder comes: the system then
+    // looks up one name instead of the whole path.
+    int open_file(const std::string& path) {
+        constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0) return ::open(path.c_str(), flags);
+        const std::string_view folder{path.data(), slash};
+        if (folder_fd_ < 0 || folder != folder_) {
+            close_folder();
+            folder_.assign(folder);
+            folder_fd_ = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folder_fd_ < 0) return ::open(path.c_str(), flags);
+        }
+        return ::openat(folder_fd_, path.c_str() + slash + 1, flags);
+    }
+
+    void close_folder() {
+        if (folder_fd_ >= 0) ::close(folder_fd_);
+        folder_fd_ = -1;
+    }
+
     std::optional<std::string_view> read_open(int fd) {
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -464,6 +541,8 @@ private:
 
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
+    std::string folder_;
+    int folder_fd_ = -1;
 };
 
 }  // namespace

@@ -452,6 +452,21 @@ TEST_F(Search, UsesFullUnicodeLowerCasing) {
     EXPECT_TRUE(search("STRASSE").empty());
 }
 
+TEST_F(Search, FindsTheQueryAtEveryPositionOfALine) {
+    for (int offset = 0; offset <= 40; ++offset) {
+        put("f" + std::to_string(offset) + ".md",
+            "x\n" + std::string(static_cast<std::size_t>(offset), 'x') + "NeEdLe" +
+                std::string(static_cast<std::size_t>(40 - offset), 'y') + "\nx");
+    }
+    for (const char* query : {"needle", "N", "ne", "eedl", "dle"}) {
+        const auto hits = search(query);
+        ASSERT_EQ(hits.size(), 41u) << query;
+        for (const auto& h : hits) EXPECT_EQ(h.line, 2u) << query << " " << h.name;
+    }
+    EXPECT_TRUE(search("needlex").empty());
+    EXPECT_TRUE(search("xneedle").size() == 40u);
+}
+
 TEST_F(Search, AQueryWithALineFeedFindsNothing) {
     put("a.md", "a\nb\n");
     EXPECT_TRUE(search("a\nb").empty());

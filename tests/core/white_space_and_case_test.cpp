@@ -2,6 +2,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <vector>
+
 #include "core/unicode.hpp"
 
 using namespace verdel::core;
@@ -66,6 +68,7 @@ TEST(ToValidUtf8, ReplacesEachIllFormedSequence) {
 // claim against the lower-case mapping of every code point.
 TEST(HasPlainLowerSources, HoldsForEveryLowerCaseFormInUnicode) {
     std::size_t checked = 0;
+    std::vector<char32_t> ascii_from_elsewhere;
     for (char32_t source = 0; source < 0x110000; ++source) {
         if (source >= 0xD800 && source <= 0xDFFF) continue;
         const std::string lower = to_lower(utf8(source));
@@ -77,6 +80,7 @@ TEST(HasPlainLowerSources, HoldsForEveryLowerCaseFormInUnicode) {
             const auto target = static_cast<char32_t>(c);
             const bool ascii_capital = source >= U'A' && source <= U'Z' && target == source + 32;
             if (target == source || ascii_capital) continue;
+            if (target < 0x80 && source >= 0x80) ascii_from_elsewhere.push_back(source);
             ++checked;
             ASSERT_FALSE(has_plain_lower_sources(target))
                 << std::hex << "U+" << static_cast<unsigned>(source) << " lower-cases to U+"
@@ -84,6 +88,8 @@ TEST(HasPlainLowerSources, HoldsForEveryLowerCaseFormInUnicode) {
         }
     }
     EXPECT_GT(checked, 1000u);
+    // The search looks for these two in texts when a query holds "i" or "k".
+    EXPECT_EQ(ascii_from_elsewhere, (std::vector<char32_t>{0x0130, 0x212A}));
     // Final sigma only arises in context.
     EXPECT_FALSE(has_plain_lower_sources(U'ς'));
     EXPECT_EQ(to_lower("ΑΣ"), "ας");
