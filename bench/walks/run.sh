@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The folder walks against the usual command-line tools, in one run:
+#   bench/walks/run.sh
+# search_dir against `grep -r -i -F` and `rg -i -F -j1`, the tree walk
+# against `find`: each figure is the median wall time of ROUNDS runs
+# (default 7, interleaved, after a warm-up run) on a warm page cache, every
+# program a process of its own writing its whole answer to /dev/null.
+# search_dir and read_dir_tree run through the command dispatcher and answer
+# JSON text, as for the page; "walk (records)" is read_tree alone, printing
+# one path per node like find. Targets: search_dir no slower than grep, the
+# tree walk within 1.5 x find.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD_DIR=${BUILD_DIR:-build}
+ROUNDS=${ROUNDS:-7}
+DATA=bench/.data/walks
+
+for tool in grep rg find node cmake; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+cmake -S . -B "$BUILD_DIR" >/dev/null
+cmake --build "$BUILD_DIR" --target verdel_walks_bench -j2 >/dev/null
+BENCH="$BUILD_DIR/verdel_walks_bench"
+node bench/walks/generate.mjs "$DATA"
+DATA=$(cd "$DATA" && pwd)
+echo "data: $(find "$DATA" -name '*.md' | wc -l) Markdown files, $(du -sm "$DATA" | cut -f1) MB," \
+  "$(find "$DATA" -type d | wc -l) folders; locale ${LC_ALL:-${LANG:-POSIX}};" \
+  "median of $ROUNDS runs"
+
+QUERY=
+run_search_dir() { "$BENCH" search "$DATA" "$QUERY"; }
+run_grep() { grep -r -i -F -- "$QUERY" "$DATA" || [ $? -eq 1 ]; }
+run_rg() { rg -i -F -j1 -- "$QUERY" "$DATA" || [ $? -eq 1 ]; }
+run_read_tree() { "$BENCH" tree-records "$DATA"; }
+run_read_dir_tree() { "$BENCH" tree "$DATA"; }
+run_find() { find "$DATA"; }
+
+# Wall time of run_NAME in microseconds.
+time_us() {
+  local start=$EPOCHREALTIME
+  "run_$1" >/dev/null 2>&1
+  local end=$EPOCHREALTIME
+  echo $((${end/./} - ${start/./}))
+}
+
+# Sets MS[name] to the median time of run_NAME in milliseconds, for each
+# name given.
+declare -A MS
+measure() {
+  local name i
+  local -A samples=()
+  for name in "$@"; do time_us "$name" >/dev/null; done
+  for ((i = 0; i < ROUNDS; i++)); do
+    for name in "$@"; do samples[$name]+="$(time_us "$name")"$'\n'; done
+  done
+  for name in "$@"; do
+    MS[$name]=$(printf '%s' "${samples[$name]}" | sort -n |
+      awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }')
+  done
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "meets" : "MISSES") " the target " t }'; }
+row() { printf '  %-16s %9s ms\n' "$1" "$2"; }
+
+for QUERY in "zephyr quartz" "kiwi lighthouse" "検索の試験"; do
+  hits=$(run_search_dir 2>&1 >/dev/null)
+  lines=$(run_grep | wc -l)
+  measure search_dir grep rg
+  echo
+  echo "search \"$QUERY\": search_dir $hits; grep $lines matching lines"
+  row search_dir "${MS[search_dir]}"
+  row "grep -r -i -F" "${MS[grep]}"
+  row "rg -i -F -j1" "${MS[rg]}"
+  to_grep=$(ratio "${MS[search_dir]}" "${MS[grep]}")
+  echo "  search_dir / grep = $to_grep ($(verdict "$to_grep" 1.0))," \
+    "search_dir / rg = $(ratio "${MS[search_dir]}" "${MS[rg]}")"
+done
+
+nodes=$(run_read_tree 2>&1 >/dev/null)
+measure read_tree read_dir_tree find
+echo
+echo "tree: $nodes and $(find "$DATA" | wc -l) lines from find"
+row "walk (records)" "${MS[read_tree]}"
+row "read_dir_tree" "${MS[read_dir_tree]}"
+row find "${MS[find]}"
+to_find=$(ratio "${MS[read_tree]}" "${MS[find]}")
+echo "  walk / find = $to_find ($(verdict "$to_find" 1.5))," \
+  "read_dir_tree with its JSON text / find = $(ratio "${MS[read_dir_tree]}" "${MS[find]}")"
