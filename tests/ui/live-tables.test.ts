@@ -152,6 +152,11 @@ describe("tableWidgets", () => {
     }
   });
 
+  it("finds tables nested in lists and quotes at any depth", () => {
+    const nested = "- a\n  - b\n\n    | x |\n    |---|\n\n> - c\n>\n>   | y |\n>   |---|\n\n- no pipes here\n  1. nor here";
+    expect(tableRaws(stateOf(nested)).map((t) => t.raw)).toEqual(["    | x |\n    |---|", ">   | y |\n>   |---|"]);
+  });
+
   it("follows edits to the document", () => {
     const state = stateOf(doc);
     const at = doc.indexOf("| 1 |");

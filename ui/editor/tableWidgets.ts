@@ -1,5 +1,6 @@
 import { type EditorState, type Range, StateField } from "@codemirror/state";
 import { syntaxTree } from "@codemirror/language";
+import type { SyntaxNodeRef } from "@lezer/common";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 import { findAncestor } from "./livePreviewSyntax";
 import {
@@ -133,21 +134,23 @@ function buildTables(state: EditorState): DecorationSet {
         widgets.push(Decoration.replace({ widget, block: true }).range(from, to));
         return false;
       }
-      // Tables sit only in these blocks, so nothing else needs entering.
-      return canHoldTable(node.name);
+      return mayHoldTable(state, node);
     },
   });
   return Decoration.set(widgets);
 }
 
-function canHoldTable(name: string): boolean {
-  switch (name) {
+// Tables sit only at the top or in quotes and lists, and every table has a
+// pipe; skipping other blocks keeps the walk of a long document short.
+function mayHoldTable(state: EditorState, node: SyntaxNodeRef): boolean {
+  switch (node.name) {
     case "Document":
+      return true;
     case "Blockquote":
     case "BulletList":
     case "OrderedList":
     case "ListItem":
-      return true;
+      return state.sliceDoc(node.from, node.to).includes("|");
     default:
       return false;
   }
