@@ -10,8 +10,11 @@ test("a Markdown file named on the command line reaches the page once", async ()
   writeFileSync(file, "# Plan\n");
   const app = await launch({ profile, args: ["--flag", "notes.txt", file, "b.md"] });
   try {
-    assert.deepEqual(await app.invoke("take_opened_file"), { ok: true, value: file });
+    // The workspace takes the pending file at start-up and opens it in a tab of its own.
+    const active = () => app.exec(`return document.querySelector('.tab.active')?.getAttribute("title") ?? null;`);
+    await waitFor(async () => (await active()) === file, { message: "the file's tab" });
     assert.deepEqual(await app.invoke("take_opened_file"), { ok: true, value: null });
+    assert.equal(await app.exec(`return document.querySelectorAll(".tab").length;`), 2);
   } finally {
     await app.quit();
     profile.remove();

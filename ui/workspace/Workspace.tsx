@@ -1,0 +1,200 @@
+// The page's root: the window frame around the one main editor, bound to the
+// workspace's tabs, with the menus, bars and dialogs.
+
+import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
+import type { FormatName, SyntaxTarget } from "../editor/formatState";
+import { FormatToolbar } from "../editor/FormatToolbar";
+import { MarkdownEditor } from "../editor/MarkdownEditor";
+import type { MarkdownCommand } from "../editor/markdownCommands";
+import { SyntaxBar } from "../editor/SyntaxBar";
+import { editorThemeId } from "../editor/themes";
+import { localeBinding } from "../i18n";
+import { buildPrintCss } from "../render/documentCss";
+import {
+  AboutDialog,
+  EditorArea,
+  FrameBody,
+  GoToLineDialog,
+  HelpDialog,
+  PageFrame,
+  SettingsDialog,
+  StatusBar,
+  TabStrip,
+  TitleBar,
+  usePageIndicator,
+  type Caret,
+} from "./chrome";
+import { commandAvailable, runCommandIn } from "./commands";
+import { createDocumentOutput } from "./documentOutput";
+import { MenuBar } from "./MenuBar";
+import { buildMenuModel } from "./menuModel";
+import type { SettingsStore } from "./settingsStore";
+import { useSettings } from "./settingsStore";
+import { useAppTheme } from "./settingsTheme";
+import { FontSelect, LayoutSelect, ZoomControl } from "./ViewControls";
+import { welcomeDocument } from "./welcome";
+import { useWindowShortcuts } from "./windowShortcuts";
+import { createWorkspace } from "./workspace";
+import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
+import { activeDirty, activeTab, currentPath } from "./workspaceState";
+import "../styles/print.css";
+import "../styles/workspace.css";
+
+export interface WorkspaceProps {
+  readonly settingsStore: SettingsStore;
+}
+
+const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = { help: false, about: false, settings: false, goToLine: false };
+const noFormats: ReadonlySet<FormatName> = new Set();
+const noTarget: SyntaxTarget = { from: 0, to: 0, text: "" };
+
+export function Workspace({ settingsStore }: WorkspaceProps) {
+  const [workspace] = useState(() => createWorkspace(settingsStore));
+  const state = useSyncExternalStore(workspace.subscribe, workspace.get);
+  const settings = useSettings(settingsStore);
+  const { locale } = localeBinding();
+  const [dialogs, setDialogs] = useState(noDialogs);
+  const [caret, setCaret] = useState<Caret>({ line: 1, col: 1 });
+  const [selectionSize, setSelectionSize] = useState(0);
+  const [activeFormats, setActiveFormats] = useState(noFormats);
+  const [syntaxTarget, setSyntaxTarget] = useState(noTarget);
+
+  useAppTheme(settings.appTheme);
+  useEffect(() => workspace.start(), [workspace]);
+  useEffect(() => {
+    void settingsStore.adoptSettingsFile();
+  }, [settingsStore]);
+
+  const showDialog = useCallback((dialog: WorkspaceDialog, open: boolean) => {
+    setDialogs((shown) => ({ ...shown, [dialog]: open }));
+  }, []);
+  const table = useMemo(
+    () =>
+      workspaceCommandTable(workspace, settingsStore, createDocumentOutput(workspace, settingsStore), (dialog) =>
+        showDialog(dialog, true),
+      ),
+    [workspace, settingsStore, showDialog],
+  );
+  const runCommand = useCallback((id: string) => runCommandIn(table, id), [table]);
+  useWindowShortcuts(workspace, runCommand);
+
+  const menus = useMemo(
+    () =>
+      buildMenuModel({
+        settings,
+        locale,
+        showAll: state.showAll,
+        recentFiles: state.recentFiles,
+        isAvailable: (id) => commandAvailable(table, id),
+      }),
+    [settings, locale, state.showAll, state.recentFiles, table],
+  );
+
+  const view = workspace.view();
+  const pageIndicator = usePageIndicator(view, caret, settings.pageStyle, settings.defaultLayout);
+  const live = settings.defaultLayout !== "source";
+  const updateSettings = settingsStore.update;
+
+  const runOnEditor = (command: MarkdownCommand) => {
+    if (view) command(view);
+  };
+  const commitSyntax = (from: number, to: number, text: string) => {
+    if (!view) return;
+    const end = Math.min(to, view.state.doc.length);
+    view.dispatch({ changes: { from, to: end, insert: text }, selection: { anchor: from + text.length } });
+    view.focus();
+  };
+
+  const zoomed = state.textZoom !== 1;
+  const paneStyle = { "--content-zoom": state.textZoom } as CSSProperties;
+
+  return (
+    <>
+      <div className="app-root">
+        <PageFrame>
+          <TitleBar>
+            <MenuBar menus={menus} onCommand={runCommand} />
+          </TitleBar>
+          <FormatToolbar
+            onRun={runOnEditor}
+            onFile={runCommand}
+            activeFormats={activeFormats}
+            right={
+              <>
+                <FontSelect value={settings.fontFamily} onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })} />
+                <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
+              </>
+            }
+          />
+          {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
+          <FrameBody>
+            <EditorArea
+              tabStrip={
+                <TabStrip
+                  tabs={state.tabs}
+                  activeTabId={state.activeTabId}
+                  onSelect={workspace.switchTab}
+                  onClose={workspace.closeTab}
+                  onNew={workspace.newDocument}
+                  renderIcon={() => null}
+                  slot={
+                    <LayoutSelect
+                      value={settings.defaultLayout}
+                      onChange={(defaultLayout) => updateSettings({ ...settingsStore.get(), defaultLayout })}
+                    />
+                  }
+                />
+              }
+            >
+              <div className={zoomed ? "pane editor-pane zoomed" : "pane editor-pane"} style={paneStyle}>
+                <MarkdownEditor
+                  initialDoc={welcomeDocument}
+                  onCreated={workspace.attachEditor}
+                  onChange={workspace.editorChanged}
+                  onCaretLine={(line, col) => setCaret({ line, col })}
+                  onSelInfo={setSelectionSize}
+                  onActiveFormats={setActiveFormats}
+                  onSyntaxTarget={setSyntaxTarget}
+                  theme={editorThemeId(settings.appTheme)}
+                  showLineNumbers={settings.lineNumbers}
+                  wordWrap={settings.wordWrap}
+                  livePreview={live}
+                  fontFamily={settings.fontFamily}
+                  fontSize={settings.fontSize}
+                />
+              </div>
+            </EditorArea>
+          </FrameBody>
+          <StatusBar
+            caret={caret}
+            docText={state.docText}
+            selectionSize={selectionSize}
+            saving={state.saving}
+            activeDirty={activeDirty(state)}
+            currentPath={currentPath(state)}
+            activeTab={activeTab(state)}
+            pageIndicator={pageIndicator}
+            textZoom={state.textZoom}
+            onEncodingChange={workspace.setActiveEncoding}
+          />
+        </PageFrame>
+      </div>
+      <HelpDialog open={dialogs.help} onClose={() => showDialog("help", false)} />
+      <AboutDialog open={dialogs.about} onClose={() => showDialog("about", false)} />
+      <SettingsDialog
+        open={dialogs.settings}
+        settings={settings}
+        onChange={updateSettings}
+        onClose={() => showDialog("settings", false)}
+      />
+      <GoToLineDialog
+        open={dialogs.goToLine}
+        maxLine={view ? view.state.doc.lines : 1}
+        onGo={workspace.goToLine}
+        onClose={() => showDialog("goToLine", false)}
+      />
+      <style>{buildPrintCss({ fontFamily: settings.fontFamily, fontSizePx: settings.fontSize })}</style>
+      {state.printHtml !== null && <div className="print-root" dangerouslySetInnerHTML={{ __html: state.printHtml }} />}
+    </>
+  );
+}

@@ -1,0 +1,144 @@
+// The session file: the open tabs, written shortly after every change and on
+// close, and read back at start-up. Clean file tabs keep only their path and
+// are read from disk again; every other tab carries its whole text.
+
+import type { Eol, TabMeta } from "../editor/codec";
+
+export const sessionVersion = 1;
+
+export interface CleanFileEntry {
+  readonly path: string;
+  readonly dirty: false;
+  readonly eol: Eol;
+  readonly bom: boolean;
+}
+
+export interface TextEntry {
+  readonly path: string | null;
+  readonly dirty: boolean;
+  readonly text: string;
+  readonly eol: Eol;
+  readonly bom: boolean;
+}
+
+export type SessionEntry = CleanFileEntry | TextEntry;
+
+/** Member order is the order written to the file. */
+export interface StoredSession {
+  readonly v: typeof sessionVersion;
+  readonly tabs: readonly SessionEntry[];
+  readonly activeIndex: number;
+  readonly folder: string | null;
+  readonly ts: number;
+}
+
+export function sessionEntry(tab: TabMeta, text: string): SessionEntry {
+  if (tab.path !== null && !tab.dirty) return { path: tab.path, dirty: false, eol: tab.eol, bom: tab.bom };
+  return { path: tab.path, dirty: tab.dirty, text, eol: tab.eol, bom: tab.bom };
+}
+
+export function buildSessionSnapshot(
+  tabs: readonly TabMeta[],
+  textOf: (tab: TabMeta) => string,
+  activeTabId: string,
+  folder: string | null,
+  now: number,
+): StoredSession {
+  return {
+    v: sessionVersion,
+    tabs: tabs.map((tab) => sessionEntry(tab, textOf(tab))),
+    activeIndex: Math.max(0, tabs.findIndex((tab) => tab.id === activeTabId)),
+    folder,
+    ts: now,
+  };
+}
+
+export function serializeSession(session: StoredSession): string {
+  return JSON.stringify(session);
+}
+
+/** A tab as it comes back from the session, before it gets an id and a title. */
+export interface RestoredTab {
+  readonly path: string | null;
+  readonly dirty: boolean;
+  readonly text: string;
+  readonly eol: Eol;
+  readonly bom: boolean;
+}
+
+export interface RestoredSession {
+  /** Never empty. */
+  readonly tabs: readonly RestoredTab[];
+  /** Counts restored tabs, so entries skipped before it move the choice. */
+  readonly activeIndex: number;
+  /** A non-empty folder path, or null. */
+  readonly folder: string | null;
+}
+
+export interface ParsedSession {
+  /** Never empty. */
+  readonly tabs: readonly unknown[];
+  readonly activeIndex: unknown;
+  readonly folder: unknown;
+}
+
+/** The stored text when it is a version-1 session with at least one entry; null otherwise. */
+export function parseSession(text: unknown): ParsedSession | null {
+  if (typeof text !== "string" || text === "") return null;
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isRecord(parsed) || parsed.v !== sessionVersion || !Array.isArray(parsed.tabs)) return null;
+  if (parsed.tabs.length === 0) return null;
+  return { tabs: parsed.tabs, activeIndex: parsed.activeIndex, folder: parsed.folder };
+}
+
+/** Reads a file's present content as decoded text; rejects when it cannot. */
+export type DecodedFileReader = (path: string) => Promise<{ text: string; eol: Eol; bom: boolean }>;
+
+/**
+ * The tabs a parsed session gives back. A clean file entry is read from disk
+ * and dropped without a word when that fails; any other entry brings its own
+ * text. Null when nothing survives.
+ */
+export async function restoreTabs(session: ParsedSession, readFile: DecodedFileReader): Promise<RestoredSession | null> {
+  const restored = await Promise.all(session.tabs.map((entry) => restoreEntry(entry, readFile)));
+  const tabs = restored.filter((tab): tab is RestoredTab => tab !== null);
+  if (tabs.length === 0) return null;
+  const wanted =
+    typeof session.activeIndex === "number" && !Number.isNaN(session.activeIndex) ? Math.trunc(session.activeIndex) : 0;
+  return {
+    tabs,
+    activeIndex: Math.min(Math.max(wanted, 0), tabs.length - 1),
+    folder: typeof session.folder === "string" && session.folder !== "" ? session.folder : null,
+  };
+}
+
+async function restoreEntry(entry: unknown, readFile: DecodedFileReader): Promise<RestoredTab | null> {
+  if (!isRecord(entry)) return null;
+  const path = typeof entry.path === "string" && entry.path !== "" ? entry.path : null;
+  const dirty = entry.dirty === true;
+  if (path !== null && !dirty) {
+    try {
+      const file = await readFile(path);
+      return { path, dirty, text: file.text, eol: file.eol, bom: file.bom };
+    } catch {
+      // Moved or deleted since the last run: the tab does not come back.
+      return null;
+    }
+  }
+  return {
+    path,
+    dirty,
+    text: typeof entry.text === "string" ? entry.text : "",
+    eol: entry.eol === "crlf" ? "crlf" : "lf",
+    bom: entry.bom === true,
+  };
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}

@@ -1,0 +1,31 @@
+// The text zoom of the editor panes, kept in local storage as "contentZoom".
+
+export const contentZoomKey = "contentZoom";
+export const minTextZoom = 0.6;
+export const maxTextZoom = 2.5;
+
+/** The stored zoom when it is a number other than 0, else 1; a stored value is kept as it is until changed. */
+export function readTextZoom(storage: Pick<Storage, "getItem"> | null): number {
+  let stored: string | null = null;
+  try {
+    stored = storage?.getItem(contentZoomKey) ?? null;
+  } catch {
+    return 1;
+  }
+  const zoom = stored === null || stored.trim() === "" ? NaN : Number(stored);
+  return Number.isFinite(zoom) && zoom !== 0 ? zoom : 1;
+}
+
+/** One step of `delta`, rounded to one decimal and held within the bounds. */
+export function steppedTextZoom(zoom: number, delta: number): number {
+  const rounded = Math.round((zoom + delta) * 10) / 10;
+  return Math.min(maxTextZoom, Math.max(minTextZoom, rounded));
+}
+
+export function storeTextZoom(storage: Pick<Storage, "setItem"> | null, zoom: number): void {
+  try {
+    storage?.setItem(contentZoomKey, String(zoom));
+  } catch {
+    // Kept for this run only.
+  }
+}

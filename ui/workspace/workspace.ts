@@ -1,0 +1,630 @@
+// The workspace: the open tabs bound to the one main editor view, and
+// everything that moves a document between the editor and the disk. Tabs do
+// not own views; each owns an editor state, swapped into the view on a switch.
+// Timers and asynchronous continuations read the state when they run.
+
+import type { EditorState } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
+import {
+  baseName,
+  decodeText,
+  dirName,
+  encodeText,
+  isSameOrInside,
+  newTabId,
+  resetUntitledCounter,
+  untitledTitle,
+  type Eol,
+  type TabMeta,
+} from "../editor/codec";
+import type { EditorHandle } from "../editor/MarkdownEditor";
+import { subscribeLocale, translate } from "../i18n";
+import * as host from "../platform/host";
+import { createAutoSave } from "./autoSave";
+import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
+import { joinPath, suggestedFileName, withMarkdownEnding } from "./fileNames";
+import { readShowAll, storeShowAll, type TreeNode } from "./folderTree";
+import { loadRecentFiles, storeRecentFiles, withRecent, withoutRecent } from "./recentFiles";
+import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type StoredSession } from "./session";
+import { createSessionWriter } from "./sessionWriter";
+import { localStore } from "./storage";
+import type { SettingsStore } from "./settingsStore";
+import { readTextZoom, steppedTextZoom, storeTextZoom } from "./textZoom";
+import { activeDirty, activeTab, currentPath, windowTitle, type WorkspaceState } from "./workspaceState";
+
+export const closeWaitMs = 1500;
+
+export interface Workspace {
+  get(): WorkspaceState;
+  subscribe(listener: () => void): () => void;
+  /** The main view, once the editor exists. */
+  view(): EditorView | null;
+  /** Installs the host listeners and timers for the life of the page; returns their removal. */
+  start(): () => void;
+  /** The main editor exists: its welcome text becomes the first tab and the start-up sequence runs. */
+  attachEditor(handle: EditorHandle): void;
+  /** Every text change of the main editor, with the whole text. */
+  editorChanged(text: string): void;
+
+  createTab(path: string | null, title: string, text: string, dirty: boolean, eol?: Eol, bom?: boolean): string | undefined;
+  switchTab(id: string): void;
+  closeTab(id: string): void;
+  cycleTab(step: 1 | -1): void;
+  openInTab(path: string, text: string, dirty: boolean, eol: Eol, bom: boolean): string | undefined;
+  openPath(path: string, line?: number): Promise<boolean>;
+  openFileByDialog(): Promise<void>;
+  openRecent(path: string): Promise<void>;
+  newDocument(): void;
+  saveActive(): Promise<void>;
+  saveActiveAs(): Promise<void>;
+  updateTab(id: string, fields: Partial<Omit<TabMeta, "id">>): void;
+  setActiveEncoding(eol: Eol, bom: boolean): void;
+  goToLine(line: number): void;
+  buildSession(): StoredSession;
+  restoreSession(): Promise<boolean>;
+  addRecent(path: string): void;
+  removeRecent(path: string): void;
+  clearRecent(): void;
+
+  setFolder(folder: string | null): void;
+  refreshTree(): Promise<void>;
+  setShowAll(showAll: boolean): void;
+  stepTextZoom(delta: number): void;
+  resetTextZoom(): void;
+  setPrintHtml(html: string | null): void;
+  /** Asks the window to close; the close path writes the session first. */
+  requestClose(): void;
+}
+
+function errorText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+async function readDecoded(path: string) {
+  const raw = await host.invoke<unknown>("read_text_file", { path });
+  if (typeof raw !== "string") throw new Error(`read_text_file gave no text for ${path}`);
+  return decodeText(raw);
+}
+
+export function createWorkspace(settings: SettingsStore): Workspace {
+  const storage = localStore();
+  let state: WorkspaceState = {
+    tabs: [],
+    activeTabId: "",
+    docText: "",
+    saving: false,
+    folder: null,
+    tree: [],
+    showAll: readShowAll(storage),
+    recentFiles: loadRecentFiles(storage),
+    textZoom: readTextZoom(storage),
+    printHtml: null,
+  };
+  const listeners = new Set<() => void>();
+  let editor: EditorHandle | null = null;
+  // States of the tabs that are not shown; the active tab's lives in the view.
+  let editorStates = new Map<string, EditorState>();
+  // Counts each tab's changes, so a write that finishes after a later change
+  // leaves its tab dirty.
+  let revisions = new Map<string, number>();
+  let programmaticChange = false;
+  let writesInFlight = 0;
+  let closing = false;
+  let autoSaveWas = settings.get().autoSave;
+  let lastTitle: string | null = null;
+
+  const sessionWriter = createSessionWriter(
+    () => serializeSession(buildSession()),
+    (contents) => host.invoke("save_session", { contents }),
+  );
+  const autoSave = createAutoSave(
+    () => !closing && settings.get().autoSave && currentPath(state) !== null && activeDirty(state),
+    () => void saveActive(),
+  );
+
+  function set(fields: Partial<WorkspaceState>): void {
+    const previous = state;
+    state = { ...state, ...fields };
+    if (
+      state.docText !== previous.docText ||
+      state.tabs !== previous.tabs ||
+      state.activeTabId !== previous.activeTabId ||
+      state.folder !== previous.folder
+    ) {
+      sessionWriter.changed();
+    }
+    const pathNow = currentPath(state);
+    const dirtyNow = activeDirty(state);
+    if (state.docText !== previous.docText || pathNow !== currentPath(previous) || dirtyNow !== activeDirty(previous)) {
+      autoSave.reconsider();
+    }
+    updateTitle();
+    for (const listener of listeners) listener();
+  }
+
+  function updateTitle(): void {
+    const title = windowTitle(currentPath(state), activeDirty(state), translate("app.untitled"));
+    if (title === lastTitle) return;
+    lastTitle = title;
+    host.setWindowTitle(title).catch(() => undefined);
+  }
+
+  const tabById = (id: string) => state.tabs.find((tab) => tab.id === id);
+  const revisionOf = (id: string) => revisions.get(id) ?? 0;
+  const bumpRevision = (id: string) => revisions.set(id, revisionOf(id) + 1);
+  const withTab = (id: string, fields: Partial<TabMeta>) =>
+    state.tabs.map((tab) => (tab.id === id ? { ...tab, ...fields } : tab));
+
+  function textOf(id: string): string {
+    if (id === state.activeTabId) return editor ? editor.view.state.doc.toString() : state.docText;
+    return editorStates.get(id)?.doc.toString() ?? "";
+  }
+
+  function load(editorState: EditorState): void {
+    programmaticChange = true;
+    try {
+      editor!.swapState(editorState);
+    } finally {
+      programmaticChange = false;
+    }
+  }
+
+  // Re-sets the selection so caret, selection and format reports start afresh.
+  function resynchronise(): void {
+    const view = editor!.view;
+    view.dispatch({ selection: view.state.selection });
+  }
+
+  function focus(): void {
+    editor?.view.focus();
+  }
+
+  function editorChanged(text: string): void {
+    const tab = activeTab(state);
+    if (programmaticChange || !tab) {
+      set({ docText: text });
+      return;
+    }
+    bumpRevision(tab.id);
+    set({ docText: text, tabs: tab.dirty ? state.tabs : withTab(tab.id, { dirty: true }) });
+  }
+
+  function createTab(
+    path: string | null,
+    title: string,
+    text: string,
+    dirty: boolean,
+    eol: Eol = "lf",
+    bom = false,
+  ): string | undefined {
+    if (!editor) return undefined;
+    editorStates.set(state.activeTabId, editor.view.state);
+    const id = newTabId();
+    const fresh = editor.makeState(text);
+    editorStates.set(id, fresh);
+    load(fresh);
+    set({ tabs: [...state.tabs, { id, path, title, dirty, eol, bom }], activeTabId: id, docText: text });
+    resynchronise();
+    focus();
+    return id;
+  }
+
+  function switchTab(id: string): void {
+    if (!editor) return;
+    if (id === state.activeTabId) {
+      focus();
+      return;
+    }
+    editorStates.set(state.activeTabId, editor.view.state);
+    const stored = editorStates.get(id);
+    if (!stored) return;
+    load(stored);
+    set({ activeTabId: id, docText: editor.view.state.doc.toString() });
+    resynchronise();
+    focus();
+  }
+
+  function closeTab(id: string): void {
+    if (!editor) return;
+    const index = state.tabs.findIndex((tab) => tab.id === id);
+    if (index < 0) return;
+    if (state.tabs.length === 1) {
+      // The window always keeps one tab: a fresh, empty untitled one.
+      const freshId = newTabId();
+      const fresh = editor.makeState("");
+      editorStates = new Map([[freshId, fresh]]);
+      revisions = new Map();
+      load(fresh);
+      const tab: TabMeta = { id: freshId, path: null, title: untitledTitle(), dirty: false, eol: "lf", bom: false };
+      set({ tabs: [tab], activeTabId: freshId, docText: "" });
+      resynchronise();
+      focus();
+      return;
+    }
+    editorStates.delete(id);
+    revisions.delete(id);
+    const tabs = state.tabs.filter((tab) => tab.id !== id);
+    if (id !== state.activeTabId) {
+      set({ tabs });
+      return;
+    }
+    const next = tabs[Math.min(index, tabs.length - 1)];
+    // Every tab but the active one has a stored state.
+    load(editorStates.get(next.id)!);
+    set({ tabs, activeTabId: next.id, docText: editor.view.state.doc.toString() });
+    resynchronise();
+    focus();
+  }
+
+  function cycleTab(step: 1 | -1): void {
+    const count = state.tabs.length;
+    if (count < 2) return;
+    const position = state.tabs.findIndex((tab) => tab.id === state.activeTabId);
+    switchTab(state.tabs[(position + step + count) % count].id);
+  }
+
+  function openInTab(path: string, text: string, dirty: boolean, eol: Eol, bom: boolean): string | undefined {
+    // An open tab keeps its own content, unsaved changes included.
+    const open = state.tabs.find((tab) => tab.path === path);
+    if (open) {
+      switchTab(open.id);
+      return open.id;
+    }
+    return createTab(path, baseName(path), text, dirty, eol, bom);
+  }
+
+  async function openPath(path: string, line?: number): Promise<boolean> {
+    let file;
+    try {
+      file = await readDecoded(path);
+    } catch (error) {
+      console.error("could not open", path, error);
+      return false;
+    }
+    openInTab(path, file.text, false, file.eol, file.bom);
+    addRecent(path);
+    if (line !== undefined && line > 1) requestAnimationFrame(() => goToLine(line));
+    return true;
+  }
+
+  async function openFileByDialog(): Promise<void> {
+    let path: string | null;
+    try {
+      path = await host.openDialog({
+        filters: [
+          { name: "Markdown", extensions: ["md", "markdown"] },
+          { name: translate("fs.allFiles"), extensions: ["*"] },
+        ],
+      });
+    } catch (error) {
+      console.error("the open dialog failed", error);
+      return;
+    }
+    if (path) await openPath(path);
+  }
+
+  async function openRecent(path: string): Promise<void> {
+    if (await openPath(path)) return;
+    removeRecent(path);
+    await host
+      .messageBox(translate("error.openFailed", { path }), { title: translate("fs.errorTitle"), kind: "error" })
+      .catch((error: unknown) => console.error("the error box failed", error));
+  }
+
+  function newDocument(): void {
+    createTab(null, untitledTitle(), "", false);
+  }
+
+  function beginWrite(): void {
+    writesInFlight++;
+    set({ saving: true });
+  }
+
+  function endWrite(): void {
+    writesInFlight--;
+    set({ saving: writesInFlight > 0 });
+  }
+
+  async function saveActive(): Promise<void> {
+    const tab = activeTab(state);
+    if (!editor || !tab) return;
+    if (tab.path === null) return saveActiveAs();
+    const { id, path, eol, bom } = tab;
+    const revision = revisionOf(id);
+    const contents = encodeText(state.docText, eol, bom);
+    beginWrite();
+    try {
+      await host.invoke("write_text_file", { path, contents });
+      // Clean only if this tab still has the text that was written, at the same place.
+      const now = tabById(id);
+      if (now && now.path === path && revisionOf(id) === revision) set({ tabs: withTab(id, { dirty: false }) });
+    } catch (error) {
+      console.error("saving failed", path, error);
+    } finally {
+      endWrite();
+    }
+  }
+
+  async function saveActiveAs(): Promise<void> {
+    const tab = activeTab(state);
+    if (!editor || !tab) return;
+    // The tab asked for, even if another one becomes active while the dialog is open.
+    const id = tab.id;
+    try {
+      const name = tab.path !== null ? baseName(tab.path) : suggestedFileName(state.docText);
+      let folder = tab.path !== null ? dirName(tab.path) : state.folder;
+      if (!folder) {
+        const fallback = await host.invoke<unknown>("default_save_dir");
+        if (typeof fallback !== "string") throw new Error("default_save_dir gave no folder");
+        folder = fallback;
+      }
+      const chosen = await host.saveDialog({
+        title: translate("menu.saveAs"),
+        defaultPath: joinPath(folder, name, await host.pathSeparator()),
+        filters: [{ name: "Markdown", extensions: ["md", "markdown"] }],
+      });
+      if (!chosen) return;
+      const target = tabById(id);
+      if (!target) return;
+      const path = withMarkdownEnding(chosen);
+      const revision = revisionOf(id);
+      const contents = encodeText(textOf(id), target.eol, target.bom);
+      beginWrite();
+      try {
+        await host.invoke("write_text_file", { path, contents });
+      } finally {
+        endWrite();
+      }
+      if (tabById(id)) {
+        const clean = revisionOf(id) === revision;
+        set({ tabs: withTab(id, { path, title: baseName(path), ...(clean ? { dirty: false } : {}) }) });
+      }
+      addRecent(path);
+      if (state.folder && isSameOrInside(state.folder, path)) void refreshTree();
+    } catch (error) {
+      await host
+        .messageBox(errorText(error), { title: translate("error.saveAsFailed"), kind: "error" })
+        .catch((boxError: unknown) => console.error("save-as failed", error, boxError));
+    }
+  }
+
+  function updateTab(id: string, fields: Partial<Omit<TabMeta, "id">>): void {
+    if (!tabById(id)) return;
+    set({ tabs: withTab(id, fields) });
+  }
+
+  function setActiveEncoding(eol: Eol, bom: boolean): void {
+    const tab = activeTab(state);
+    if (!tab) return;
+    bumpRevision(tab.id);
+    set({ tabs: withTab(tab.id, { eol, bom, dirty: true }) });
+  }
+
+  function goToLine(line: number): void {
+    const view = editor?.view;
+    if (!view) return;
+    const doc = view.state.doc;
+    const target = doc.line(Math.min(Math.max(Math.trunc(line) || 1, 1), doc.lines));
+    view.dispatch({
+      selection: { anchor: target.from },
+      effects: EditorView.scrollIntoView(target.from, { y: "center" }),
+    });
+    view.focus();
+  }
+
+  function buildSession(): StoredSession {
+    return buildSessionSnapshot(state.tabs, (tab) => textOf(tab.id), state.activeTabId, state.folder, Date.now());
+  }
+
+  async function restoreSession(): Promise<boolean> {
+    const handle = editor;
+    if (!handle) return false;
+    let stored: unknown;
+    try {
+      stored = await host.invoke<unknown>("load_session");
+    } catch {
+      return false;
+    }
+    const session = parseSession(stored);
+    if (!session) return false;
+    resetUntitledCounter();
+    const restored = await restoreTabs(session, readDecoded);
+    if (!restored) return false;
+
+    const records: TabMeta[] = restored.tabs.map((tab) => ({
+      id: newTabId(),
+      path: tab.path,
+      title: tab.path !== null ? baseName(tab.path) : untitledTitle(),
+      dirty: tab.dirty,
+      eol: tab.eol,
+      bom: tab.bom,
+    }));
+    const states = new Map(records.map((record, i) => [record.id, handle.makeState(restored.tabs[i].text)]));
+
+    // Tabs that got work while the session was being read (typing, a file
+    // handed over) stay, after the restored ones; only untouched tabs go.
+    editorStates.set(state.activeTabId, handle.view.state);
+    const restoredPaths = new Set(records.map((record) => record.path));
+    const kept = state.tabs.filter((tab) => tab.dirty || (tab.path !== null && !restoredPaths.has(tab.path)));
+    for (const tab of kept) states.set(tab.id, editorStates.get(tab.id)!);
+    editorStates = states;
+    revisions = new Map(kept.map((tab) => [tab.id, revisionOf(tab.id)]));
+
+    const keepActive = kept.some((tab) => tab.id === state.activeTabId);
+    const activeId = keepActive ? state.activeTabId : records[restored.activeIndex].id;
+    if (!keepActive) load(states.get(activeId)!);
+    set({ tabs: [...records, ...kept], activeTabId: activeId, docText: handle.view.state.doc.toString() });
+    resynchronise();
+    if (restored.folder !== null) setFolder(restored.folder);
+    focus();
+    return true;
+  }
+
+  async function applyDraft(): Promise<void> {
+    let draft: unknown;
+    try {
+      draft = parseDraft(await host.invoke<string | null>("load_draft"));
+    } catch {
+      draft = undefined;
+    }
+    if (draft === undefined) draft = parseDraft(takeStoredDraft(storage));
+    const source = usableDraftSource(draft);
+    const tab = activeTab(state);
+    // The user's own typing wins over a draft.
+    if (source === null || !editor || !tab || tab.dirty) return;
+    const view = editor.view;
+    programmaticChange = true;
+    try {
+      view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: source } });
+    } finally {
+      programmaticChange = false;
+    }
+    bumpRevision(tab.id);
+    set({ docText: source, tabs: withTab(tab.id, { dirty: true }) });
+  }
+
+  async function startUp(): Promise<void> {
+    let pending: string | null = null;
+    try {
+      const taken = await host.invoke<unknown>("take_opened_file");
+      if (typeof taken === "string" && taken !== "") pending = taken;
+    } catch {
+      // No pending file.
+    }
+    try {
+      if (!(await restoreSession())) await applyDraft();
+    } catch (error) {
+      console.error("start-up restore failed", error);
+    } finally {
+      sessionWriter.release();
+    }
+    if (pending !== null) await openPath(pending);
+  }
+
+  function attachEditor(handle: EditorHandle): void {
+    if (editor) return;
+    editor = handle;
+    const tab: TabMeta = { id: newTabId(), path: null, title: untitledTitle(), dirty: false, eol: "lf", bom: false };
+    set({ tabs: [tab], activeTabId: tab.id, docText: handle.view.state.doc.toString() });
+    void startUp();
+  }
+
+  function setRecentFiles(list: readonly string[]): void {
+    storeRecentFiles(storage, list);
+    set({ recentFiles: list });
+  }
+
+  function addRecent(path: string): void {
+    setRecentFiles(withRecent(state.recentFiles, path));
+  }
+
+  function removeRecent(path: string): void {
+    setRecentFiles(withoutRecent(state.recentFiles, path));
+  }
+
+  function clearRecent(): void {
+    setRecentFiles([]);
+  }
+
+  function setFolder(folder: string | null): void {
+    set({ folder, tree: [] });
+    void refreshTree();
+  }
+
+  async function refreshTree(): Promise<void> {
+    const { folder, showAll } = state;
+    if (!folder) return;
+    try {
+      const tree = await host.invoke<readonly TreeNode[]>("read_dir_tree", { path: folder, showAll });
+      if (state.folder === folder && Array.isArray(tree)) set({ tree });
+    } catch (error) {
+      console.error("could not list", folder, error);
+    }
+  }
+
+  function setShowAll(showAll: boolean): void {
+    storeShowAll(storage, showAll);
+    set({ showAll });
+    void refreshTree();
+  }
+
+  function setTextZoom(zoom: number): void {
+    storeTextZoom(storage, zoom);
+    set({ textZoom: zoom });
+  }
+
+  async function answerCloseRequest(): Promise<void> {
+    if (closing) return;
+    closing = true;
+    autoSave.stop();
+    await Promise.race([sessionWriter.writeFinal(), delay(closeWaitMs)]);
+    await host.destroyWindow().catch((error: unknown) => console.error("the window could not be destroyed", error));
+  }
+
+  function start(): () => void {
+    const stops = [
+      host.listen("open-file", (payload) => {
+        if (typeof payload === "string" && payload !== "") void openPath(payload);
+      }),
+      host.listen("close-requested", () => void answerCloseRequest()),
+      subscribeLocale(updateTitle),
+      settings.subscribe(() => {
+        const now = settings.get().autoSave;
+        if (now === autoSaveWas) return;
+        autoSaveWas = now;
+        autoSave.reconsider();
+      }),
+    ];
+    sessionWriter.changed();
+    updateTitle();
+    return () => {
+      for (const stop of stops) stop();
+      sessionWriter.stop();
+      autoSave.stop();
+    };
+  }
+
+  return {
+    get: () => state,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    view: () => editor?.view ?? null,
+    start,
+    attachEditor,
+    editorChanged,
+    createTab,
+    switchTab,
+    closeTab,
+    cycleTab,
+    openInTab,
+    openPath,
+    openFileByDialog,
+    openRecent,
+    newDocument,
+    saveActive,
+    saveActiveAs,
+    updateTab,
+    setActiveEncoding,
+    goToLine,
+    buildSession,
+    restoreSession,
+    addRecent,
+    removeRecent,
+    clearRecent,
+    setFolder,
+    refreshTree,
+    setShowAll,
+    stepTextZoom: (delta) => setTextZoom(steppedTextZoom(state.textZoom, delta)),
+    resetTextZoom: () => setTextZoom(1),
+    setPrintHtml: (html) => set({ printHtml: html }),
+    requestClose: () => {
+      host.closeWindow().catch((error: unknown) => console.error("the close request failed", error));
+    },
+  };
+}

@@ -1,0 +1,42 @@
+// The workspace's state as one immutable record. The active tab's path and
+// dirty flag are read from its record, so they can never disagree with it.
+
+import { baseName, type TabMeta } from "../editor/codec";
+import type { TreeNode } from "./folderTree";
+
+export interface WorkspaceState {
+  /** Creation order; empty only until the main editor exists. */
+  readonly tabs: readonly TabMeta[];
+  readonly activeTabId: string;
+  /** The active tab's current text. */
+  readonly docText: string;
+  /** True while a save or save-as write is in flight. */
+  readonly saving: boolean;
+  /** The working folder of the sidebar. */
+  readonly folder: string | null;
+  readonly tree: readonly TreeNode[];
+  /** The sidebar's show-all choice. */
+  readonly showAll: boolean;
+  /** Most recent first. */
+  readonly recentFiles: readonly string[];
+  readonly textZoom: number;
+  /** Rendered document shown in the print root while a print is under way. */
+  readonly printHtml: string | null;
+}
+
+export function activeTab(state: WorkspaceState): TabMeta | undefined {
+  return state.tabs.find((tab) => tab.id === state.activeTabId);
+}
+
+export function currentPath(state: WorkspaceState): string | null {
+  return activeTab(state)?.path ?? null;
+}
+
+export function activeDirty(state: WorkspaceState): boolean {
+  return activeTab(state)?.dirty ?? false;
+}
+
+/** "●" for unsaved changes, the file name or the bare untitled text, then the product name. */
+export function windowTitle(path: string | null, dirty: boolean, untitled: string): string {
+  return `${dirty ? "●" : ""}${path === null ? untitled : baseName(path)} - verdel`;
+}
