@@ -19,7 +19,9 @@ export interface LiveDecorations {
   readonly atomic: DecorationSet;
 }
 
-const headingLines = [1, 2, 3, 4, 5, 6].map((level) => Decoration.line({ class: `cm-lp-h${level}` }));
+const headingLines: Record<string, Decoration> = Object.fromEntries(
+  [1, 2, 3, 4, 5, 6].map((level) => [`ATXHeading${level}`, Decoration.line({ class: `cm-lp-h${level}` })]),
+);
 const quoteLine = Decoration.line({ class: "cm-lp-quote" });
 const ruleLine = Decoration.line({ class: "cm-lp-hr" });
 const hidden = Decoration.replace({});
@@ -60,10 +62,8 @@ class LiveBuilder {
     if (to > from) this.styles.push(mark.range(from, to));
   }
 
-  replace(from: number, to: number, deco: Decoration): boolean {
-    if (to <= from || this.state.doc.lineAt(from).to < to) return false;
-    this.replaced.push(deco.range(from, to));
-    return true;
+  replace(from: number, to: number, deco: Decoration): void {
+    if (to > from && this.state.doc.lineAt(from).to >= to) this.replaced.push(deco.range(from, to));
   }
 
   hideWithSpace(from: number, to: number): void {
@@ -96,11 +96,6 @@ function insideLink(node: SyntaxNodeRef): boolean {
 /// Tree pass: returns false for nodes whose children must not be visited.
 function decorateNode(b: LiveBuilder, node: SyntaxNodeRef, act: boolean): boolean {
   const { name, from, to } = node;
-  const heading = /^ATXHeading([1-6])$/.exec(name);
-  if (heading) {
-    if (act) b.lineStyle(from, headingLines[Number(heading[1]) - 1]);
-    return true;
-  }
   switch (name) {
     case "Image":
       if (act) {
@@ -115,15 +110,15 @@ function decorateNode(b: LiveBuilder, node: SyntaxNodeRef, act: boolean): boolea
       return false;
   }
   if (!act) return true;
-  if (name in inlineMarks) b.mark(from, to, inlineMarks[name]);
+  if (name in headingLines) b.lineStyle(from, headingLines[name]);
+  else if (name in inlineMarks) b.mark(from, to, inlineMarks[name]);
   else if (hiddenMarks.has(name)) b.replace(from, to, hidden);
   else if (name == "HeaderMark") b.hideWithSpace(from, to);
   else if (name == "Escape") b.replace(from, from + 1, hidden);
   else if (name == "QuoteMark") {
     b.hideWithSpace(from, to);
     b.lineStyle(from, quoteLine);
-  } else if (name == "Link") b.mark(from, to, linkMark);
-  else if (name == "Autolink") b.mark(from, to, linkMark);
+  } else if (name == "Link" || name == "Autolink") b.mark(from, to, linkMark);
   else if (name == "LinkMark") {
     const parent = node.node.parent;
     if (parent && (parent.name == "Link" || parent.name == "Autolink")) b.replace(from, to, hidden);
@@ -138,7 +133,8 @@ function decorateNode(b: LiveBuilder, node: SyntaxNodeRef, act: boolean): boolea
 /// followed by text lines in the same block; only the tag is replaced and
 /// the lines after it stay text. Returns whether the node was taken.
 function decorateImageTag(b: LiveBuilder, node: SyntaxNodeRef, act: boolean): boolean {
-  const text = b.state.sliceDoc(node.from, node.to);
+  // A tag that goes on past its first line could not be replaced anyway.
+  const text = b.state.sliceDoc(node.from, Math.min(node.to, b.state.doc.lineAt(node.from).to));
   if (!startsWithImageTag(text)) return false;
   const tag = readImageTag(text);
   if (!tag) return false;
