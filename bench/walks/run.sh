@@ -2,9 +2,10 @@
 # The folder walks against the usual command-line tools, in one run:
 #   bench/walks/run.sh
 # search_dir against `grep -r -i -F` and `rg -i -F -j1`, the tree walk
-# against `find`: each figure is the median wall time of ROUNDS runs
-# (default 7, interleaved, after a warm-up run) on a warm page cache, every
-# program a process of its own writing its whole answer to /dev/null.
+# against `find`: each figure is the median wall time (and processor time,
+# user + system, which other load on the machine disturbs less) of ROUNDS
+# runs (default 7, interleaved, after a warm-up run) on a warm page cache,
+# every program a process of its own writing its whole answer to /dev/null.
 # search_dir and read_dir_tree run through the command dispatcher and answer
 # JSON text, as for the page; "walk (records)" is read_tree alone, printing
 # one path per node like find. Targets: search_dir no slower than grep, the
@@ -35,33 +36,38 @@ run_read_tree() { "$BENCH" tree-records "$DATA"; }
 run_read_dir_tree() { "$BENCH" tree "$DATA"; }
 run_find() { find "$DATA"; }
 
-# Wall time of run_NAME in microseconds.
-time_us() {
-  local start=$EPOCHREALTIME
-  "run_$1" >/dev/null 2>&1
-  local end=$EPOCHREALTIME
-  echo $((${end/./} - ${start/./}))
+# Wall time and processor time (user + system) of run_NAME, in
+# milliseconds.
+times_ms() {
+  local TIMEFORMAT='%3U %3S' start end cpu
+  start=$EPOCHREALTIME
+  cpu=$( { time "run_$1" >/dev/null 2>&1; } 2>&1)
+  end=$EPOCHREALTIME
+  awk -v w=$((${end/./} - ${start/./})) -v c="$cpu" \
+    'BEGIN { split(c, t, " "); printf "%.3f %.3f\n", w / 1000, (t[1] + t[2]) * 1000 }'
 }
 
-# Sets MS[name] to the median time of run_NAME in milliseconds, for each
-# name given.
-declare -A MS
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] }'; }
+
+# Sets MS[name] and CPU[name] to the median wall and processor times of
+# run_NAME in milliseconds, for each name given.
+declare -A MS CPU
 measure() {
   local name i
   local -A samples=()
-  for name in "$@"; do time_us "$name" >/dev/null; done
+  for name in "$@"; do times_ms "$name" >/dev/null; done
   for ((i = 0; i < ROUNDS; i++)); do
-    for name in "$@"; do samples[$name]+="$(time_us "$name")"$'\n'; done
+    for name in "$@"; do samples[$name]+="$(times_ms "$name")"$'\n'; done
   done
   for name in "$@"; do
-    MS[$name]=$(printf '%s' "${samples[$name]}" | sort -n |
-      awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }')
+    MS[$name]=$(printf '%s' "${samples[$name]}" | cut -d' ' -f1 | median)
+    CPU[$name]=$(printf '%s' "${samples[$name]}" | cut -d' ' -f2 | median)
   done
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "meets" : "MISSES") " the target " t }'; }
-row() { printf '  %-16s %9s ms\n' "$1" "$2"; }
+row() { printf '  %-16s %9s ms  (processor %s ms)\n' "$1" "${MS[$2]}" "${CPU[$2]}"; }
 
 for QUERY in "zephyr quartz" "kiwi lighthouse" "検索の試験"; do
   hits=$(run_search_dir 2>&1 >/dev/null)
@@ -69,21 +75,25 @@ for QUERY in "zephyr quartz" "kiwi lighthouse" "検索の試験"; do
   measure search_dir grep rg
   echo
   echo "search \"$QUERY\": search_dir $hits; grep $lines matching lines"
-  row search_dir "${MS[search_dir]}"
-  row "grep -r -i -F" "${MS[grep]}"
-  row "rg -i -F -j1" "${MS[rg]}"
+  row search_dir search_dir
+  row "grep -r -i -F" grep
+  row "rg -i -F -j1" rg
   to_grep=$(ratio "${MS[search_dir]}" "${MS[grep]}")
   echo "  search_dir / grep = $to_grep ($(verdict "$to_grep" 1.0))," \
-    "search_dir / rg = $(ratio "${MS[search_dir]}" "${MS[rg]}")"
+    "search_dir / rg = $(ratio "${MS[search_dir]}" "${MS[rg]}");" \
+    "processor time: / grep = $(ratio "${CPU[search_dir]}" "${CPU[grep]}")," \
+    "/ rg = $(ratio "${CPU[search_dir]}" "${CPU[rg]}")"
 done
 
 nodes=$(run_read_tree 2>&1 >/dev/null)
 measure read_tree read_dir_tree find
 echo
 echo "tree: $nodes and $(find "$DATA" | wc -l) lines from find"
-row "walk (records)" "${MS[read_tree]}"
-row "read_dir_tree" "${MS[read_dir_tree]}"
-row find "${MS[find]}"
+row "walk (records)" read_tree
+row "read_dir_tree" read_dir_tree
+row find find
 to_find=$(ratio "${MS[read_tree]}" "${MS[find]}")
 echo "  walk / find = $to_find ($(verdict "$to_find" 1.5))," \
-  "read_dir_tree with its JSON text / find = $(ratio "${MS[read_dir_tree]}" "${MS[find]}")"
+  "processor time $(ratio "${CPU[read_tree]}" "${CPU[find]}");" \
+  "read_dir_tree with its JSON text / find = $(ratio "${MS[read_dir_tree]}" "${MS[find]}")," \
+  "processor time $(ratio "${CPU[read_dir_tree]}" "${CPU[find]}")"

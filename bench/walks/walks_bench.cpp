@@ -17,12 +17,13 @@ namespace {
 
 using namespace verdel::core;
 
-std::size_t print_records(const std::vector<TreeNode>& nodes, std::string& out) {
+// One path per line, as find prints them.
+std::size_t print_records(const std::vector<TreeNode>& nodes) {
     std::size_t count = nodes.size();
     for (const TreeNode& node : nodes) {
-        out += node.path;
-        out += '\n';
-        if (node.children) count += print_records(*node.children, out);
+        std::fwrite(node.path.data(), 1, node.path.size(), stdout);
+        std::fputc('\n', stdout);
+        if (node.children) count += print_records(*node.children);
     }
     return count;
 }
@@ -36,12 +37,10 @@ int fail(const std::string& error) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    std::string out;
     if (mode == "tree-records" && argc == 3) {
         const auto tree = read_tree(argv[2], false);
         if (!tree) return fail(tree.error());
-        const std::size_t count = print_records(*tree, out);
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        const std::size_t count = print_records(*tree);
         std::cerr << count << " nodes\n";
         return 0;
     }
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
     if (!prepared) return fail(prepared.error());
     const auto answer = prepared->run();
     if (!answer) return fail(answer.error());
-    out = answer->dump();
+    const std::string out = answer->dump();
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::cerr << answer->size() << (mode == "tree" ? " top-level nodes\n" : " hits\n");
     return 0;
