@@ -33,6 +33,14 @@ test("the view stays on the program's page and runs only the program's scripts",
     const policy = await app.exec(`return fetch("index.html").then((r) => r.headers.get("content-security-policy"));`);
     assert.match(policy, /script-src 'self'/);
     assert.match(policy, /img-src 'self' http: https: data:/);
+
+    // Assets are served with their types, so the strict type checks let the
+    // stylesheet apply.
+    const types = await app.exec(`return Promise.all([...document.querySelectorAll("link[rel=stylesheet], script[src]")]
+      .map((e) => fetch(e.href || e.src).then((r) => r.headers.get("content-type"))));`);
+    assert.deepEqual([...new Set(types)].sort(), ["text/css", "text/javascript"]);
+    const rules = await app.exec(`return [...document.styleSheets].filter((s) => s.href).map((s) => s.cssRules.length);`);
+    assert.ok(rules.length > 0 && rules.every((n) => n > 0), `rules per sheet: ${rules}`);
   } finally {
     await app.quit();
     app.profile.remove();

@@ -512,8 +512,11 @@ void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
     g_bytes_unref(bytes);
     auto response = GPtr<WebKitURISchemeResponse>::adopt(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
-    webkit_uri_scheme_response_set_content_type(response.get(), mime_type_for(path));
+    const char* type = mime_type_for(path);
+    webkit_uri_scheme_response_set_content_type(response.get(), type);
+    // The header list replaces what the response knew, the type included.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", type);
     soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
