@@ -13,6 +13,8 @@ namespace verdel::core {
 namespace {
 
 using nlohmann::json;
+// Records keep their members in the order they are declared in.
+using Reply = nlohmann::ordered_json;
 
 enum class Kind { text, boolean };
 
@@ -33,7 +35,7 @@ private:
     const json& object_;
 };
 
-using Handler = Result<json> (*)(const Args&, HostContext&);
+using Handler = Result<Reply> (*)(const Args&, HostContext&);
 
 struct Command {
     const char* name;
@@ -42,27 +44,27 @@ struct Command {
     Handler handler;
 };
 
-Result<json> to_json(Result<void> r) {
+Result<Reply> to_json(Result<void> r) {
     if (!r) return Error{r.error()};
-    return json(nullptr);
+    return Reply(nullptr);
 }
 
 template <class T>
-Result<json> to_json(Result<T> r) {
+Result<Reply> to_json(Result<T> r) {
     if (!r) return Error{r.error()};
-    return json(std::move(*r));
+    return Reply(std::move(*r));
 }
 
 // The walks' records are moved into the answer, not copied.
 template <class Record>
-Result<json> to_json(Result<std::vector<Record>> r) {
+Result<Reply> to_json(Result<std::vector<Record>> r) {
     if (!r) return Error{r.error()};
     return to_json_value(std::move(*r));
 }
 
-Result<json> to_json(Result<std::optional<std::string>> r) {
+Result<Reply> to_json(Result<std::optional<std::string>> r) {
     if (!r) return Error{r.error()};
-    return *r ? json(std::move(**r)) : json(nullptr);
+    return *r ? Reply(std::move(**r)) : Reply(nullptr);
 }
 
 const std::vector<Command>& command_table() {
@@ -74,9 +76,9 @@ const std::vector<Command>& command_table() {
              return to_json(write_text_file(a.text("path"), a.text("contents")));
          }},
         {"take_opened_file", Runs::inline_now, {},
-         [](const Args&, HostContext& c) -> Result<json> {
+         [](const Args&, HostContext& c) -> Result<Reply> {
              auto path = c.pending.take();
-             return path ? json(*path) : json(nullptr);
+             return path ? Reply(*path) : Reply(nullptr);
          }},
         {"default_save_dir", Runs::inline_now, {},
          [](const Args&, HostContext& c) { return to_json(default_save_dir(c.folders)); }},

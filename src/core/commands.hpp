@@ -25,7 +25,7 @@ enum class Runs { inline_now, on_worker };
 // A validated request, ready to run where `runs` says.
 struct PreparedCommand {
     Runs runs;
-    std::function<Result<nlohmann::json>()> run;
+    std::function<Result<nlohmann::ordered_json>()> run;
 };
 
 // Checks the name and the argument names and types; nothing of the command

@@ -27,7 +27,7 @@ namespace verdel::core {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Builds one JSON object member by member, moving the values in.
 class ObjectBuilder {

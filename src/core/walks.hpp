@@ -33,14 +33,14 @@ struct SearchHit {
 
 // {"name", "path", "is_dir", "children"}; `children` is null for a non-folder.
 // The records are moved into the answer.
-nlohmann::json to_json_value(TreeNode&& node);
-nlohmann::json to_json_value(std::vector<TreeNode>&& nodes);
-void to_json(nlohmann::json& json, const TreeNode& node);
+nlohmann::ordered_json to_json_value(TreeNode&& node);
+nlohmann::ordered_json to_json_value(std::vector<TreeNode>&& nodes);
+void to_json(nlohmann::ordered_json& json, const TreeNode& node);
 
 // {"path", "name", "line", "text"}.
-nlohmann::json to_json_value(SearchHit&& hit);
-nlohmann::json to_json_value(std::vector<SearchHit>&& hits);
-void to_json(nlohmann::json& json, const SearchHit& hit);
+nlohmann::ordered_json to_json_value(SearchHit&& hit);
+nlohmann::ordered_json to_json_value(std::vector<SearchHit>&& hits);
+void to_json(nlohmann::ordered_json& json, const SearchHit& hit);
 
 // The kept entries of `dir` as a tree, each level sorted folders first, then
 // by lower-case name. Folders named ".git", "dist", "target", "node_modules"

@@ -43,9 +43,10 @@ const char* mime_type_for(const std::string& path) {
     return "application/octet-stream";
 }
 
-std::string dump(const json& value) {
+template <class Json>
+std::string dump(const Json& value) {
     // File names on this platform need not be UTF-8; never let one abort a reply.
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 json message_json(JSCValue* value) {
@@ -54,14 +55,16 @@ json message_json(JSCValue* value) {
     return json::parse(text.get(), nullptr, false);
 }
 
-void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const json& value) {
+template <class Json>
+void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const Json& value) {
     const std::string text = dump(value);
     auto result = GPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
     webkit_script_message_reply_return_value(reply, result.get());
 }
 
+template <class Json>
 void reply_result(WebKitScriptMessageReply* reply, JSCContext* context,
-                  const core::Result<json>& result) {
+                  const core::Result<Json>& result) {
     if (result) {
         reply_json(reply, context, *result);
     } else {
@@ -74,7 +77,7 @@ struct WorkerJob {
     core::PreparedCommand command;
     GPtr<JSCContext> context;
     WebKitScriptMessageReply* reply;
-    core::Result<json> result = core::Error{"the job did not run"};
+    core::Result<nlohmann::ordered_json> result = core::Error{"the job did not run"};
 };
 
 void run_on_worker(core::PreparedCommand command, JSCContext* context,
@@ -450,7 +453,7 @@ void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
         if (error) {
             webkit_script_message_reply_return_error_message(p->reply, error);
         } else {
-            reply_json(p->reply, p->context.get(), nullptr);
+            reply_json(p->reply, p->context.get(), json(nullptr));
         }
     };
     static auto finish_fn = finish;

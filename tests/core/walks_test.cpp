@@ -88,23 +88,23 @@ TEST_F(TreeFixture, ShowAllAddsOtherFilesButNotSkippedFolders) {
     EXPECT_EQ(*tree, expected);
 }
 
-TEST_F(TreeFixture, AnswersJsonWithNullChildrenForFiles) {
-    const nlohmann::json json = read_tree(dir, false).value();
+TEST_F(TreeFixture, AnswersJsonWithMembersInOrderAndNullChildrenForFiles) {
+    const nlohmann::ordered_json json = read_tree(dir, false).value();
     ASSERT_TRUE(json.is_array());
     ASSERT_EQ(json.size(), 5u);
-    nlohmann::json x = nlohmann::json::object();
+    nlohmann::ordered_json x = nlohmann::ordered_json::object();
     x["name"] = "x.md";
     x["path"] = dir + "/Notes/x.md";
     x["is_dir"] = false;
     x["children"] = nullptr;
-    nlohmann::json notes = nlohmann::json::object();
+    nlohmann::ordered_json notes = nlohmann::ordered_json::object();
     notes["name"] = "Notes";
     notes["path"] = dir + "/Notes";
     notes["is_dir"] = true;
-    notes["children"] = nlohmann::json::array();
+    notes["children"] = nlohmann::ordered_json::array();
     notes["children"].push_back(x);
     EXPECT_EQ(json[1], notes);
-    EXPECT_EQ(json[0]["children"], nlohmann::json::array());
+    EXPECT_EQ(json[0]["children"], nlohmann::ordered_json::array());
 }
 
 TEST(ReadTree, AFolderWithoutKeptFilesIsLeftOutUnlessShowAll) {
@@ -202,7 +202,7 @@ TEST(ReadTree, NamesThatAreNotUtf8BecomeReplacementCharacters) {
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0].name, "bad\uFFFD.md");
     EXPECT_EQ(tree[0].path, root / "bad\uFFFD.md");
-    EXPECT_NO_THROW((void)nlohmann::json(tree).dump());
+    EXPECT_NO_THROW((void)nlohmann::ordered_json(tree).dump());
 }
 
 // ---- collect_markdown_files ---------------------------------------------------------
