@@ -171,6 +171,7 @@ describe("text zoom", () => {
 describe("window-wide shortcuts", () => {
   const press = (key: string, modifiers: Partial<ShortcutKey> = {}): ShortcutKey => ({
     key,
+    code: "",
     ctrlKey: true,
     metaKey: false,
     shiftKey: false,
@@ -182,6 +183,7 @@ describe("window-wide shortcuts", () => {
     [press("b"), null],
     [press("Tab"), "next_tab"],
     [press("Tab", { shiftKey: true }), "previous_tab"],
+    [press("Unidentified", { code: "Tab", shiftKey: true }), "previous_tab"],
     [press("S", { shiftKey: true }), "save_as"],
     [press("s"), "save"],
     [press("S"), "save"],

@@ -15,6 +15,7 @@ export type ShortcutAction =
 
 export interface ShortcutKey {
   readonly key: string;
+  readonly code: string;
   readonly ctrlKey: boolean;
   readonly metaKey: boolean;
   readonly shiftKey: boolean;
@@ -27,7 +28,8 @@ export interface ShortcutKey {
  */
 export function shortcutAction(event: ShortcutKey): ShortcutAction | null {
   if (!event.ctrlKey && !event.metaKey) return null;
-  const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+  // Shift+Tab can arrive without a key name of its own; its physical key still says Tab.
+  const key = event.code === "Tab" ? "Tab" : event.key.length === 1 ? event.key.toLowerCase() : event.key;
   if (key === "b") return event.shiftKey ? "toggle_sidebar" : null;
   if (key === "Tab") return event.shiftKey ? "previous_tab" : "next_tab";
   if (key === "s") return event.shiftKey ? "save_as" : "save";
