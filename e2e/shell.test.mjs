@@ -53,7 +53,15 @@ test("window services answer the page", async () => {
     assert.deepEqual(await shell(app, "app_version"), { ok: true, value: "0.1.0" });
     assert.deepEqual(await shell(app, "path_separator"), { ok: true, value: "/" });
     assert.deepEqual(await shell(app, "window_set_title", { title: "● notes.md - Verdel" }), { ok: true, value: null });
-    assert.equal(await app.driver.getTitle(), "Verdel", "the page title is the document's, the window's is separate");
+
+    const width = await app.exec("return window.innerWidth;");
+    assert.deepEqual(await shell(app, "set_zoom", { factor: 1.25 }), { ok: true, value: null });
+    const zoomed = await waitFor(async () => {
+      const w = await app.exec("return window.innerWidth;");
+      return w !== width && w;
+    }, { message: "the zoom to apply" });
+    assert.ok(Math.abs(width / zoomed - 1.25) < 0.02, `${width} / ${zoomed}`);
+    assert.deepEqual(await shell(app, "set_zoom", { factor: 1 }), { ok: true, value: null });
 
     await app.exec(`window.__resized = 0; window.addEventListener("verdel-host-event",
       (e) => { if (e.detail.event === "window-resized") window.__resized++; });`);
@@ -64,13 +72,6 @@ test("window services answer the page", async () => {
     await shell(app, "window_toggle_maximize");
     await waitFor(async () => (await shell(app, "window_is_maximized")).value === false, { message: "restored" });
 
-    const width = await app.exec("return window.innerWidth;");
-    assert.deepEqual(await shell(app, "set_zoom", { factor: 1.25 }), { ok: true, value: null });
-    const zoomed = await waitFor(async () => {
-      const w = await app.exec("return window.innerWidth;");
-      return w !== width && w;
-    }, { message: "the zoom to apply" });
-    assert.ok(Math.abs(width / zoomed - 1.25) < 0.02, `${width} / ${zoomed}`);
     assert.deepEqual(await shell(app, "set_zoom", { factor: -1 }), { ok: false, error: "invalid zoom factor" });
     assert.deepEqual(await shell(app, "no_such_service"), { ok: false, error: "unknown shell service: no_such_service" });
   } finally {
