@@ -1,9 +1,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { Key } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep } from "./harness.mjs";
+import { launch, makeProfile, waitFor, sleep, run } from "./harness.mjs";
 import {
   VIEW,
   activeTab,
@@ -247,6 +247,36 @@ test("text typed while an auto-save is being written is kept and leaves the tab 
     await waitFor(() => readFileSync(file, "utf8") === "start\nAB", { timeout: 5000, message: "the second write" });
     await waitFor(async () => (await activeTab(app)).dirty === false, { message: "the tab to be clean" });
     assert.equal(await editorText(app), "start\nAB");
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
+});
+
+test("Ctrl+P prints the document as it stands, while Ctrl+Shift+P stays with the editor", async () => {
+  const profile = makeProfile();
+  const pdf = join(profile.files, "out.pdf");
+  const app = await launch({ profile });
+  try {
+    await chord(app, Key.CONTROL, "n");
+    await waitFor(async () => (await tabs(app)).length === 2, { message: "a new tab" });
+    await type(app, "# Printed heading");
+    await type(app, Key.ENTER);
+    await chord(app, Key.CONTROL, Key.SHIFT, "p");
+    assert.match(await editorText(app), /^# Printed heading\n!\[.*\]\(.*\)/, "the image template went in");
+    assert.deepEqual(profile.dialogLog(), [], "no print dialog");
+
+    profile.scriptDialogs({ print: [pdf] });
+    await chord(app, Key.CONTROL, "p");
+    await waitFor(() => existsSync(pdf) && statSync(pdf).size > 0, { message: "the printed file" });
+    await waitFor(async () => !(await app.exec(`return !!document.querySelector(".print-root");`)), {
+      message: "the print root to go",
+    });
+    await waitFor(async () => (await run("pdftotext", [pdf, "-"])).stdout.includes("Printed heading"), {
+      message: "the heading on paper",
+    });
+    const printed = (await run("pdftotext", [pdf, "-"])).stdout;
+    assert.doesNotMatch(printed, /verdel|100%/, "the window itself is not printed");
   } finally {
     await app.quit();
     profile.remove();
