@@ -136,6 +136,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
                   onSelect={workspace.switchTab}
                   onClose={workspace.closeTab}
                   onNew={workspace.newDocument}
+                  // File-type icons come with the sidebar's tree; until then tabs show none.
                   renderIcon={() => null}
                   slot={
                     <LayoutSelect
