@@ -15,6 +15,7 @@ describe("imageDataRuns", () => {
     ["stops at a character outside base64", `${png})x`, [[0, png.length, "png"]]],
     ["ignores data that is not base64", `data:image/png,${payload}`, []],
     ["ignores other media types", `data:text/plain;base64,${payload}`, []],
+    ["finds runs on separate lines", `${png}\nx ${png}`, [[0, png.length, "png"], [png.length + 3, 2 * png.length + 3, "png"]]],
     ["finds two runs on one line", `${png} ${png}`, [[0, png.length, "png"], [png.length + 1, 2 * png.length + 1, "png"]]],
   ];
   it.each(cases)("%s", (_name, text, runs) => {

@@ -5,7 +5,6 @@ import { Extension, Range, StateField, Text } from "@codemirror/state";
 import { Decoration, DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 
 const imageDataPattern = /data:image\/([a-zA-Z0-9.+-]+);base64,[A-Za-z0-9+/=]{32,}/g;
-const imageDataStart = "data:image/";
 
 export interface ImageDataRun {
   readonly from: number;
@@ -14,9 +13,8 @@ export interface ImageDataRun {
   readonly type: string;
 }
 
-/** The embedded image data runs of one line of text, `offset` added. */
+/** The embedded image data runs of a text, `offset` added. */
 export function imageDataRuns(text: string, offset = 0): ImageDataRun[] {
-  if (!text.includes(imageDataStart)) return [];
   return Array.from(text.matchAll(imageDataPattern), (m) => ({
     from: offset + m.index,
     to: offset + m.index + m[0].length,
@@ -42,36 +40,25 @@ class ImageDataPill extends WidgetType {
   }
 }
 
-function pillsInLines(doc: Text, first: number, last: number): Range<Decoration>[] {
-  const pills: Range<Decoration>[] = [];
-  let pos = doc.line(first).from;
-  for (const text of doc.iterLines(first, last + 1)) {
-    for (const run of imageDataRuns(text, pos)) {
-      pills.push(Decoration.replace({ widget: new ImageDataPill(run.type) }).range(run.from, run.to));
-    }
-    pos += text.length + 1;
-  }
-  return pills;
+function pillsBetween(doc: Text, from: number, to: number): Range<Decoration>[] {
+  return imageDataRuns(doc.sliceString(from, to), from).map((run) =>
+    Decoration.replace({ widget: new ImageDataPill(run.type) }).range(run.from, run.to),
+  );
 }
 
 // A run cannot span a line break, so after a change only the changed lines
 // are searched again; the rest of the pills are mapped. The result is the
 // same as searching the whole text, at a cost that does not grow with it.
 const imageDataPillField = StateField.define<DecorationSet>({
-  create: (state) => Decoration.set(pillsInLines(state.doc, 1, state.doc.lines)),
+  create: (state) => Decoration.set(pillsBetween(state.doc, 0, state.doc.length)),
   update(pills, tr) {
     if (!tr.docChanged) return pills;
     const doc = tr.state.doc;
     let next = pills.map(tr.changes);
     tr.changes.iterChangedRanges((_fromA, _toA, fromB, toB) => {
-      const first = doc.lineAt(fromB);
-      const last = doc.lineAt(toB);
-      next = next.update({
-        filterFrom: first.from,
-        filterTo: last.to,
-        filter: () => false,
-        add: pillsInLines(doc, first.number, last.number),
-      });
+      const from = doc.lineAt(fromB).from;
+      const to = doc.lineAt(toB).to;
+      next = next.update({ filterFrom: from, filterTo: to, filter: () => false, add: pillsBetween(doc, from, to) });
     });
     return next;
   },
