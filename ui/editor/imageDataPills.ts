@@ -5,6 +5,7 @@ import { Extension, Range, StateField, Text } from "@codemirror/state";
 import { Decoration, DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 
 const imageDataPattern = /data:image\/([a-zA-Z0-9.+-]+);base64,[A-Za-z0-9+/=]{32,}/g;
+const imageDataStart = "data:image/";
 
 export interface ImageDataRun {
   readonly from: number;
@@ -15,6 +16,7 @@ export interface ImageDataRun {
 
 /** The embedded image data runs of a text, `offset` added. */
 export function imageDataRuns(text: string, offset = 0): ImageDataRun[] {
+  if (!text.includes(imageDataStart)) return [];
   return Array.from(text.matchAll(imageDataPattern), (m) => ({
     from: offset + m.index,
     to: offset + m.index + m[0].length,
@@ -40,10 +42,18 @@ class ImageDataPill extends WidgetType {
   }
 }
 
+// Line by line from the document's own pieces, so that no copy of the whole
+// text is made; `from` and `to` lie at line boundaries.
 function pillsBetween(doc: Text, from: number, to: number): Range<Decoration>[] {
-  return imageDataRuns(doc.sliceString(from, to), from).map((run) =>
-    Decoration.replace({ widget: new ImageDataPill(run.type) }).range(run.from, run.to),
-  );
+  const pills: Range<Decoration>[] = [];
+  let pos = from;
+  for (const lines = doc.iterRange(from, to); !lines.next().done; pos += lines.value.length) {
+    if (lines.lineBreak) continue;
+    for (const run of imageDataRuns(lines.value, pos)) {
+      pills.push(Decoration.replace({ widget: new ImageDataPill(run.type) }).range(run.from, run.to));
+    }
+  }
+  return pills;
 }
 
 // A run cannot span a line break, so after a change only the changed lines
