@@ -1,0 +1,5 @@
+// Entry of the benchmark bundle injected into the running program's page.
+
+import { runEditorBenchmark } from "./editorBench";
+
+(globalThis as unknown as { verdelBench: object }).verdelBench = { runEditorBenchmark };
