@@ -180,6 +180,17 @@ describe("live view ranges", () => {
     expect(atomic.map((p) => [p.from, p.to])).toEqual(replaced.map((p) => [p.from, p.to]));
   });
 
+  it.each([
+    ["see [site](url) ok", ["[", "](url)"]],
+    ["***both*** x", ["***", "***"]],
+    ["# **Title**", ["# **", "**"]],
+    ["[a](u \"t\")", ["[", "](u", "\"t\")"]],
+    ["- **x**", ["-", "**", "**"]],
+  ])("joins marks hidden side by side into one atomic run in %j", (doc, runs) => {
+    const { atomic } = pieces(stateOf(doc));
+    expect(atomic.map((p) => doc.slice(p.from, p.to))).toEqual(runs);
+  });
+
   it("lets a task box win over link marks on the same text", () => {
     expect(shown("- [x](url) box")).toEqual(["☑ box"]);
   });

@@ -37,6 +37,7 @@ describe("reading image constructs", () => {
     ['<img src="a.png" data-width="9" title="a > b">', { url: "a.png", alt: "", width: null }],
     ['<img src="q.png" src=\'r.png\'>', { url: "q.png", alt: "", width: null }],
     ["<img src='s.png' alt=\"d\" alt='e'>", { url: "s.png", alt: "d", width: null }],
+    ["<img src='t.png' alt='a &quot;b&quot; &amp; c'>", { url: "t.png", alt: 'a "b" &amp; c', width: null }],
   ])("%s", (text, expected) => {
     expect(readImageTag(text)).toEqual({ ...expected, length: text.length });
   });
@@ -62,9 +63,12 @@ describe("writing a resized image back", () => {
     expect(imageTagMarkup(url, alt, width)).toBe(expected);
   });
 
-  it("reads back what it writes", () => {
-    const tag = imageTagMarkup("https://h/a.png", "x", 120);
-    expect(readImageTag(tag)).toEqual({ url: "https://h/a.png", alt: "x", width: 120, length: tag.length });
+  it.each([
+    ["https://h/a.png", "x"],
+    ['a".png', 'say "hi"'],
+  ])("reads back what it writes for %s %s", (url, alt) => {
+    const tag = imageTagMarkup(url, alt, 120);
+    expect(readImageTag(tag)).toEqual({ url, alt, width: 120, length: tag.length });
   });
 
   it.each([

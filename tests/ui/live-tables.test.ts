@@ -6,6 +6,7 @@ import { findTableRange, TableWidget, tableWidgets } from "../../ui/editor/table
 import {
   type ParsedTable,
   parseTable,
+  parseTableSource,
   renderCellMarkdown,
   rewrittenTable,
   serialiseTable,
@@ -92,6 +93,22 @@ describe("rewrittenTable", () => {
     expect(rewrittenTable("  | a | b |\n  |---|---|\n  | 1 | 2 |", (t) => withoutColumn(t, 0))).toBe(
       "  | b |\n  | --- |\n  | 2 |",
     );
+  });
+
+  it.each([
+    ["a quote", "> | a | b |\n> |---|---|\n> | 1 | 2 |", "> | b |\n> | --- |\n> | 2 |"],
+    ["a list in a quote", ">   | a | b |\n>   |:-|-:|", ">   | b |\n>   | ---: |"],
+    ["two quotes", "> > a | b\n> > --|--\n> > x | y", "> > | b |\n> > | --- |\n> > | y |"],
+  ])("keeps the marks of %s on every line", (_, raw, expected) => {
+    expect(rewrittenTable(raw, (t) => withoutColumn(t, 0))).toBe(expected);
+  });
+
+  it("reads a quoted table without its quote marks", () => {
+    expect(parseTableSource("> | a | b |\n>|:-:|---|\n> > | 1 | 2 |")).toEqual({
+      header: ["a", "b"],
+      aligns: ["center", ""],
+      rows: [["1", "2"]],
+    });
   });
 
   it.each([

@@ -1,6 +1,7 @@
 import { type MouseEvent, type ReactNode, useEffect, useRef, useState } from "react";
 import { localeBinding, type MessageKey } from "../i18n";
 import { type FormatName, headingLevelOf } from "./formatState";
+import { leaveTextField } from "./leaveTextField";
 import {
   insertCodeBlock,
   insertImage,
@@ -24,8 +25,12 @@ export interface FormatToolbarProps {
   readonly right?: ReactNode;
 }
 
-// Buttons never take the focus, so the editor keeps its selection.
-const keepFocus = (event: MouseEvent) => event.preventDefault();
+// Buttons never take the focus, so the editor keeps its selection; a
+// syntax-bar edit in progress is committed before the command runs.
+const keepFocus = (event: MouseEvent) => {
+  event.preventDefault();
+  leaveTextField();
+};
 
 function Icon({ children }: { children: ReactNode }) {
   return (

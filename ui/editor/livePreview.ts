@@ -76,7 +76,16 @@ class LiveBuilder {
     const replaced = this.replaced.sort((a, b) => a.from - b.from || b.to - a.to);
     const kept: Range<Decoration>[] = [];
     for (const range of replaced) {
-      if (!kept.length || range.from >= kept[kept.length - 1].to) kept.push(range);
+      const last = kept[kept.length - 1];
+      if (last && range.from < last.to) continue;
+      // Marks hidden side by side ("](url)", "***") make one run, so that
+      // the caret crosses them in one step instead of stopping unseen
+      // between them.
+      if (last && range.from == last.to && last.value == hidden && range.value == hidden) {
+        kept[kept.length - 1] = hidden.range(last.from, range.to);
+      } else {
+        kept.push(range);
+      }
     }
     return {
       decorations: Decoration.set([...this.styles, ...kept], true),

@@ -34,11 +34,13 @@ export function startsWithImageTag(text: string): boolean {
   return imgTagStart.test(text);
 }
 
+// A double quote in a value is written as "&quot;" (see `imageTagMarkup`)
+// and read back as itself, so that a resize keeps the text it was given.
 function quotedAttr(tag: string, name: string): string | null {
   const double = new RegExp(`\\s${name}\\s*=\\s*"([^"]*)"`, "i").exec(tag);
-  if (double) return double[1];
-  const single = new RegExp(`\\s${name}\\s*=\\s*'([^']*)'`, "i").exec(tag);
-  return single ? single[1] : null;
+  const single = double ? null : new RegExp(`\\s${name}\\s*=\\s*'([^']*)'`, "i").exec(tag);
+  const value = double ?? single;
+  return value ? value[1].replace(/&quot;/g, '"') : null;
 }
 
 /// Reads the `<img>` tag at the start of `text`; null when there is no

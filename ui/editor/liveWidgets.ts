@@ -1,5 +1,6 @@
 import type { EditorState, TransactionSpec } from "@codemirror/state";
 import { EditorView, WidgetType } from "@codemirror/view";
+import { leaveTextField } from "./leaveTextField";
 import { clampImageWidth, findImageNode, imageTagMarkup } from "./livePreviewImages";
 
 /// Draws a list marker as a dot.
@@ -49,8 +50,12 @@ export class TaskCheckboxWidget extends WidgetType {
     box.type = "checkbox";
     box.className = "cm-lp-check";
     box.checked = this.checked;
-    // The box must not take the focus away from the editor.
-    box.addEventListener("mousedown", (event) => event.preventDefault());
+    // The box takes no focus; a syntax-bar edit in progress is committed
+    // before the box writes.
+    box.addEventListener("mousedown", (event) => {
+      event.preventDefault();
+      leaveTextField(view.dom);
+    });
     box.addEventListener("change", () => {
       const spec = taskBoxToggle(view.state, this.boxPos, this.checked);
       if (spec) view.dispatch(spec);
@@ -110,6 +115,9 @@ export class ImageWidget extends WidgetType {
   private resize(view: EditorView, wrap: HTMLElement, img: HTMLImageElement, start: MouseEvent): void {
     start.preventDefault();
     start.stopPropagation();
+    leaveTextField(view.dom);
+    // The committed edit may have redrawn this very image.
+    if (!wrap.isConnected) return;
     const startX = start.clientX;
     const startWidth = img.getBoundingClientRect().width;
     const widthAt = (x: number) => clampImageWidth(startWidth + (x - startX), view.contentDOM.clientWidth);

@@ -2,13 +2,14 @@ import { type EditorState, type Range, StateField } from "@codemirror/state";
 import { syntaxTree } from "@codemirror/language";
 import type { SyntaxNodeRef } from "@lezer/common";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
+import { leaveTextField } from "./leaveTextField";
 import { findAncestor } from "./livePreviewSyntax";
 import {
   type ParsedTable,
-  parseTable,
+  parseTableSource,
   renderCellMarkdown,
   rewrittenTable,
-  tableIndent,
+  tablePrefix,
   withoutColumn,
   withoutRow,
 } from "./tableWidgetsText";
@@ -47,7 +48,7 @@ export class TableWidget extends WidgetType {
   toDOM(view: EditorView): HTMLElement {
     const wrap = document.createElement("div");
     wrap.className = "cm-lp-tablewrap";
-    const table = parseTable(this.raw);
+    const table = parseTableSource(this.raw);
     if (!table) {
       wrap.textContent = this.raw;
       return wrap;
@@ -55,8 +56,8 @@ export class TableWidget extends WidgetType {
     const rewrite = (edit: (table: ParsedTable) => ParsedTable | null) => () => {
       const text = rewrittenTable(this.raw, edit);
       if (text == null) return;
-      // Looked up at the table's first cell, past any indentation.
-      const range = findTableRange(view, view.posAtDOM(wrap) + tableIndent(this.raw).length);
+      // Looked up at the table's first cell, past any indentation and quote marks.
+      const range = findTableRange(view, view.posAtDOM(wrap) + tablePrefix(this.raw).length);
       if (range) view.dispatch({ changes: { ...range, insert: text }, userEvent: "input" });
     };
     const columns = table.header.length;
@@ -72,7 +73,7 @@ export class TableWidget extends WidgetType {
     head.append(gutterCell("th"));
     table.header.forEach((text, i) => {
       const th = cell("th", text, i);
-      if (columns > 1) th.append(deleteButton("col", "この列を削除", rewrite((t) => withoutColumn(t, i))));
+      if (columns > 1) th.append(deleteButton(view, "col", "この列を削除", rewrite((t) => withoutColumn(t, i))));
       head.append(th);
     });
     const thead = document.createElement("thead");
@@ -82,7 +83,7 @@ export class TableWidget extends WidgetType {
     table.rows.forEach((row, j) => {
       const tr = document.createElement("tr");
       const gutter = gutterCell("td");
-      gutter.append(deleteButton("row", "この行を削除", rewrite((t) => withoutRow(t, j))));
+      gutter.append(deleteButton(view, "row", "この行を削除", rewrite((t) => withoutRow(t, j))));
       tr.append(gutter);
       for (let i = 0; i < columns; i++) tr.append(cell("td", row[i] ?? "", i));
       tbody.append(tr);
@@ -106,7 +107,7 @@ function gutterCell(tag: "th" | "td"): HTMLElement {
   return el;
 }
 
-function deleteButton(kind: "col" | "row", title: string, run: () => void): HTMLElement {
+function deleteButton(view: EditorView, kind: "col" | "row", title: string, run: () => void): HTMLElement {
   const button = document.createElement("button");
   button.type = "button";
   button.className = `cm-lp-tbl-del ${kind}`;
@@ -115,6 +116,7 @@ function deleteButton(kind: "col" | "row", title: string, run: () => void): HTML
   button.addEventListener("mousedown", (event) => {
     event.preventDefault();
     event.stopPropagation();
+    leaveTextField(view.dom);
   });
   button.addEventListener("click", (event) => {
     event.preventDefault();

@@ -64,22 +64,37 @@ export function withoutRow(table: ParsedTable, index: number): ParsedTable | nul
   return { ...table, rows: table.rows.filter((_, i) => i != index) };
 }
 
-/// The blanks before a table's first line: a table inside a list item is
-/// indented, and stays so when it is rewritten.
-export function tableIndent(raw: string): string {
-  return /^[ \t]*/.exec(raw)![0];
+// Quote marks, with the blanks before them, that open a line.
+const quotePrefix = /^(?:[ \t]*>)+/;
+
+/// What stands before a table's first cell: the indentation of a list item
+/// and the marks of the quotes around it. A rewritten table keeps it.
+export function tablePrefix(raw: string): string {
+  return /^(?:[ \t]*>)*[ \t]*/.exec(raw)![0];
 }
+
+/// A table's source lines without the quote marks that open them, which
+/// belong to the quote and not to the first cell.
+function tableBody(raw: string): string {
+  return raw
+    .split("\n")
+    .map((line) => line.replace(quotePrefix, ""))
+    .join("\n");
+}
+
+/// The table drawn for a widget's source lines, or null.
+export const parseTableSource = (raw: string): ParsedTable | null => parseTable(tableBody(raw));
 
 /// The source that replaces `raw` after `edit`, or null when the edit is
 /// refused or `raw` is no table.
 export function rewrittenTable(raw: string, edit: (table: ParsedTable) => ParsedTable | null): string | null {
-  const parsed = parseTable(raw);
+  const parsed = parseTableSource(raw);
   const edited = parsed && edit(parsed);
   if (!edited) return null;
-  const indent = tableIndent(raw);
+  const prefix = tablePrefix(raw);
   return serialiseTable(edited)
     .split("\n")
-    .map((line) => indent + line)
+    .map((line) => prefix + line)
     .join("\n");
 }
 
