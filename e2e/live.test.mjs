@@ -221,7 +221,7 @@ test("local images are chips, web and data images pictures; dragging the handle 
 
 test("table buttons delete a column or a row by rewriting the table as normalised lines", async () => {
   const three = ["| a | b \\| c | d |", "|:--|:-:|--:|", "| 1 | 2 | 3 |", "| x \\| y | 5 | 6 |"].join("\n");
-  const one = ["| one |", "|---|", "| x |"].join("\n");
+  const one = ["| one |", "|---|", "| [f](file:///etc/hosts) and [w](https://example.com/) `**c**` |"].join("\n");
   const quoted = ["> | q | r |", "> |---|---|", "> | 7 | 8 |"].join("\n");
   const doc = `intro\n\n${three}\n\n${one}\n\n${quoted}\n`;
   await withDocument(doc, async (app) => {
@@ -236,6 +236,15 @@ test("table buttons delete a column or a row by rewriting the table as normalise
       { header: ["one"], columns: [], rows: ["この行を削除×"] },
       { header: ["q", "r"], columns: Array(2).fill("この列を削除×"), rows: ["この行を削除×"] },
     ]);
+    const cell = await app.exec(`const td = document.querySelectorAll(".cm-lp-table")[1].querySelector("tbody td:not(.cm-lp-tbl-gutter)");
+      return { links: [...td.querySelectorAll("a")].map((a) => [a.textContent, a.getAttribute("href"), a.target]), code: td.querySelector("code").innerHTML };`);
+    assert.deepEqual(cell, {
+      links: [
+        ["f", "#", "_blank"],
+        ["w", "https://example.com/", "_blank"],
+      ],
+      code: "<strong>c</strong>",
+    });
     const aligns = await app.exec(
       `return [...document.querySelector(".cm-lp-table tbody tr").children].slice(1).map((td) => td.style.textAlign);`,
     );
@@ -265,5 +274,43 @@ test("table buttons delete a column or a row by rewriting the table as normalise
     await undo(app);
     await waitForText(app, doc);
     assert.equal((await buttons())[0].rows.length, 2);
+  });
+});
+
+test("the live view follows the scrolled viewport, keeps unchanged widgets, and switching it off leaves the text as it was", async () => {
+  const body = Array.from({ length: 2000 }, (_, i) => `line ${i} with **bold ${i}**`).join("\n");
+  const doc = `top\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n![p](${picture})\n\n${body}\nlast **end** line\n`;
+  await withDocument(doc, async (app) => {
+    // Widgets equal to the ones drawn keep their elements: the picture does
+    // not reload and the table is not rebuilt while typing elsewhere.
+    await app.exec(`document.querySelector(".cm-lp-img").kept = true; document.querySelector(".cm-lp-tablewrap").kept = true;`);
+    await placeCaret(app, 3);
+    await type(app, " typed");
+    await waitForText(app, doc.replace("top", "top typed"));
+    assert.deepEqual(
+      await app.exec(`return [document.querySelector(".cm-lp-img").kept, document.querySelector(".cm-lp-tablewrap").kept];`),
+      [true, true],
+    );
+
+    await chord(app, Key.CONTROL, Key.END);
+    await waitFor(async () => (await shownLines(app)).slice(-2).join("|") === "last end line|", {
+      message: "the last lines drawn",
+    });
+    assert.equal((await shownLines(app)).at(-3), "line 1999 with bold 1999");
+
+    const layout = async (value) => {
+      await (await find(app, `.view-select option[value="${value}"]`)).click();
+      await waitFor(() => app.exec(`return document.querySelector(".view-select").value === arguments[0];`, value), {
+        message: `the ${value} layout`,
+      });
+    };
+    await layout("source");
+    await waitFor(async () => (await shownLines(app)).at(-2) === "last **end** line", { message: "the plain source" });
+    assert.equal(await app.exec(`return document.querySelectorAll(".editor-pane [class*='cm-lp-']").length;`), 0);
+    assert.equal(await app.exec(`return !!document.querySelector(".syntax-bar");`), false);
+    assert.equal(await editorText(app), doc.replace("top", "top typed"));
+    await layout("live");
+    await waitFor(async () => (await shownLines(app)).at(-2) === "last end line", { message: "the live view again" });
+    assert.equal(await editorText(app), doc.replace("top", "top typed"));
   });
 });
