@@ -106,6 +106,7 @@ const keyNames = {
   Delete: Key.DELETE,
   Left: Key.ARROW_LEFT,
   Right: Key.ARROW_RIGHT,
+  Up: Key.ARROW_UP,
   Tab: Key.TAB,
 };
 
@@ -451,6 +452,28 @@ test("a double click in Japanese text selects one word segment, extends or adds 
   }
 });
 
+test("in the live layout a double click selects the word segment of the text behind hidden marks", async () => {
+  const doc = "# 見出しの**天気**予報\n\n- [ ] 今日は良い天気です\n\n> 東京へ*行き*ます\n";
+  const app = await launchOn(doc);
+  try {
+    await placeCaret(app, doc.length);
+    const clicks = [
+      [doc.indexOf("天"), "天気"],
+      [doc.indexOf("予"), "予報"],
+      [doc.lastIndexOf("天"), "天気"],
+      [doc.indexOf("良"), "良い"],
+      [doc.indexOf("東"), "東京"],
+      [doc.indexOf("行"), "行き"],
+    ];
+    for (const [pos, expected] of clicks) {
+      await app.driver.actions().move(at(await charPoint(app, pos))).doubleClick().perform();
+      assert.deepEqual(await selectedTexts(app), [expected], `double click on ${doc[pos]} at ${pos}`);
+    }
+  } finally {
+    await close(app);
+  }
+});
+
 // ---- image data pills ------------------------------------------------------------
 
 const pills = (app) =>
@@ -459,7 +482,7 @@ const pills = (app) =>
     return { text: p.textContent, tip: p.title, display: style.display, select: style.webkitUserSelect };
   });`);
 
-test("in the source layout embedded image data is one pill the caret steps over and Backspace takes whole; the live view has none", async () => {
+test("in the source layout embedded image data is one pill the caret steps over, a click lands beside and Backspace takes whole; the live view has none", async () => {
   const payload = Buffer.alloc(60, 7).toString("base64");
   const png = `data:image/png;base64,${payload}`;
   const doc = `before ![p](${png}) after\n![s](data:image/gif;base64,R0lGODlh) short\n![j](data:image/svg+xml;base64,${payload})\n`;
@@ -482,6 +505,30 @@ test("in the source layout embedded image data is one pill the caret steps over 
     assert.equal(await head(), from, "ArrowLeft steps back over it");
     await press(app, "Shift+Right");
     assert.deepEqual(await selectedTexts(app), [png]);
+
+    // From the line below, from any column, and by a click on the pill itself.
+    const inside = (pos) => pos > from && pos < to;
+    const below = doc.indexOf("![s]");
+    const landings = [];
+    for (let column = 0; column < 30; column += 2) {
+      await placeCaret(app, below + column);
+      await press(app, "Up");
+      landings.push(await head());
+    }
+    assert.deepEqual(landings.filter(inside), [], `ArrowUp landed at ${landings}`);
+    const pillPoint = (across) =>
+      app.exec(
+        `const r = document.querySelector(".editor-pane .cm-image-data-pill").getBoundingClientRect();
+         return { x: Math.round(r.left + r.width * arguments[0]), y: Math.round(r.top + r.height / 2) };`,
+        across,
+      );
+    for (const [across, expected] of [[0.2, from], [0.8, to]]) {
+      await placeCaret(app, 0);
+      await app.driver.actions().move(at(await pillPoint(across))).click().perform();
+      assert.equal(await head(), expected, `a click at ${across} of the pill's width`);
+    }
+    await app.driver.actions().move(at(await pillPoint(0.5))).doubleClick().perform();
+    assert.deepEqual(await selectedTexts(app), [png], "a double click takes the whole data");
 
     await placeCaret(app, to);
     await press(app, "Backspace");

@@ -33,6 +33,12 @@ class ImageDataPill extends WidgetType {
     return other.type == this.type;
   }
 
+  // The pill stands for text: a click on it places the caret beside it, as a
+  // click on the data itself would, instead of leaving the caret elsewhere.
+  ignoreEvent(): boolean {
+    return false;
+  }
+
   toDOM(): HTMLElement {
     const pill = document.createElement("span");
     pill.className = "cm-image-data-pill";
