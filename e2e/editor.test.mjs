@@ -294,7 +294,7 @@ test("Ctrl+I, Ctrl+Shift+L and Ctrl+G are the program's, not the library's; Ctrl
   }
 });
 
-test("a format key is one undo step, apart from the typing before it and across all ranges", async () => {
+test("a format key is one undo step, apart from the typing before it and across all ranges; a pasted address links a selection", async () => {
   const app = await launchOn("hello");
   try {
     await placeCaret(app, 5);
@@ -317,6 +317,16 @@ test("a format key is one undo step, apart from the typing before it and across 
     assert.equal(await shownMarked(app), "`⟨one⟩` two `⟨one⟩`");
     await press(app, "Ctrl+z");
     assert.equal(await shownMarked(app), "⟨one⟩ two ⟨one⟩");
+
+    // A web address pasted onto a selection makes a link of it.
+    await setMarked(app, "⟨https://example.com/a⟩ site");
+    await press(app, "Ctrl+c");
+    await setMarked(app, "https://example.com/a ⟨site⟩ ");
+    await press(app, "Ctrl+v");
+    await settlesTo(() => shownMarked(app), "https://example.com/a [⟨site⟩](https://example.com/a) ", "the link");
+    await placeCaret(app, Number.MAX_SAFE_INTEGER);
+    await press(app, "Ctrl+v");
+    await settlesTo(() => editorText(app), "https://example.com/a [site](https://example.com/a) https://example.com/a", "the bare address");
   } finally {
     await close(app);
   }
@@ -637,13 +647,12 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
 });
 
 test("the font menu sets the editor's family and size, no larger than 40 px", async () => {
-  const app = await launchOn("text\n", { fontSize: 39 });
+  const app = await launchOn("text\n", { fontSize: 39, defaultLayout: "source" });
   try {
     await placeCaret(app, 0);
     const font = () =>
-      app.exec(`const pane = document.querySelector(".editor-pane");
-        return { size: getComputedStyle(pane.querySelector(".cm-editor")).fontSize,
-                 family: getComputedStyle(pane.querySelector(".cm-scroller")).fontFamily };`);
+      app.exec(`const line = getComputedStyle(document.querySelector(".editor-pane .cm-line"));
+        return { size: line.fontSize, family: line.fontFamily };`);
     await settlesTo(async () => (await font()).size, "39px", "the size from the settings file");
     await chooseFromMenu(app, "表示", "フォント", "メイリオ");
     await settlesTo(font, { size: "39px", family: "Meiryo, sans-serif" }, "the chosen family");
@@ -677,6 +686,18 @@ test("the main pane wraps long lines unless wrapping is turned off in the menu; 
     const wrapped = await layout();
     assert.ok(wrapped.rows > 1 && !wrapped.overflows, JSON.stringify(wrapped));
     assert.deepEqual(wrapped.numbers, []);
+
+    const frame = await app.exec(`const pane = document.querySelector(".editor-pane");
+      const host = pane.querySelector(".cm-host"), editor = pane.querySelector(".cm-editor");
+      const scroller = getComputedStyle(pane.querySelector(".cm-scroller"));
+      const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+      return {
+        fillsHost: editor.offsetHeight === host.clientHeight,
+        lineHeight: parseFloat(scroller.lineHeight) / parseFloat(getComputedStyle(editor).fontSize),
+        padding: [scroller.paddingTop, scroller.paddingLeft].map((p) => Math.round((parseFloat(p) / rem) * 10) / 10),
+        focusOutline: editor.matches(".cm-focused") && getComputedStyle(editor).outlineStyle,
+      };`);
+    assert.deepEqual(frame, { fillsHost: true, lineHeight: 1.7, padding: [1.2, 1.4], focusOutline: "none" });
 
     await chooseFromMenu(app, "表示", "右端で折り返す");
     await waitFor(async () => (await layout()).rows === 1, { message: "one row" });
