@@ -390,11 +390,18 @@ test("a double click in Japanese text selects one word segment, extends or adds 
       ["は", 0.5, "は"],
       ["東", 0.5, "東京"],
       ["。", 0.5, "。"],
+      // Beyond the end of the line: its last segment.
+      ["す", 4, "ます"],
     ];
     for (const [char, across, expected] of clicks) {
-      await driver.actions().move(at(await charPoint(app, sentence.indexOf(char), across))).doubleClick().perform();
+      await driver.actions().move(at(await charPoint(app, sentence.lastIndexOf(char), across))).doubleClick().perform();
       assert.deepEqual(await selectedTexts(app), [expected], `double click at ${across} of ${char}`);
     }
+    const emptyLine = sentence.length + 1;
+    const onEmptyLine = await app.exec(`const r = ${VIEW}.coordsAtPos(arguments[0]);
+      return { x: Math.round(r.left + 40), y: Math.round((r.top + r.bottom) / 2) };`, emptyLine);
+    await driver.actions().move(at(onEmptyLine)).doubleClick().perform();
+    assert.equal(await shownMarked(app), doc.slice(0, emptyLine) + "‸" + doc.slice(emptyLine), "an empty line gives a caret");
 
     const doubleClickWith = async (modifier, char) => {
       await driver.actions().move(at(await charPoint(app, sentence.indexOf("天")))).doubleClick().perform();
@@ -615,6 +622,7 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
     await press(app, "Ctrl+f");
     const coloured = (palette, message) => settlesTo(() => editorColours(app), palette, message);
     await coloured(palettes.mono, "the grey theme at start");
+    await app.exec(`document.querySelector(".editor-pane .cm-editor").dataset.firstView = "yes";`);
 
     await chooseFromMenu(app, "表示", "スタイル（配色）", "ダーク");
     await coloured(palettes.dark, "the dark theme");
@@ -641,6 +649,11 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
     const themeSelect = await app.driver.findElement(By.xpath(`//div[contains(@class,"settings-modal")]//select[option[@value="dark"]]`));
     await themeSelect.findElement(By.css('option[value="dark"]')).click();
     await coloured(palettes.dark, "the dark theme chosen in the settings dialog");
+    assert.equal(
+      await app.exec(`return document.querySelector(".editor-pane .cm-editor").dataset.firstView ?? null;`),
+      "yes",
+      "tabs and themes changed without a new editor view",
+    );
   } finally {
     await close(app);
   }
