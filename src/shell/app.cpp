@@ -439,6 +439,13 @@ void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
     GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
     gtk_page_setup_set_paper_size(page.get(), a4);
     gtk_paper_size_free(a4);
+    // The engine lays pages out inside these margins and ignores the page
+    // rule's own, so they repeat the print stylesheet's: 35 mm on top, 30 mm
+    // elsewhere.
+    gtk_page_setup_set_top_margin(page.get(), 35, GTK_UNIT_MM);
+    gtk_page_setup_set_left_margin(page.get(), 30, GTK_UNIT_MM);
+    gtk_page_setup_set_right_margin(page.get(), 30, GTK_UNIT_MM);
+    gtk_page_setup_set_bottom_margin(page.get(), 30, GTK_UNIT_MM);
     webkit_print_operation_set_page_setup(operation, page.get());
 
     struct Pending {
