@@ -144,11 +144,14 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
     secondLaunch(extraArgs = [], cwd = profile.files) {
       return run(BINARY, extraArgs, { env: profile.env, cwd, timeout: 20000 });
     },
+    /** Ends the session and the program; never hangs on a program that stopped answering. */
     async quit() {
-      try {
-        await driver.quit();
-      } catch {
-        // the window may already be gone
+      const pid = await app.pid().catch(() => 0);
+      // The window may already be gone, or the session may not answer (a
+      // minimised window, a page stuck in a loop): give it a few seconds.
+      await Promise.race([driver.quit().catch(() => {}), sleep(8000)]);
+      if (pid && isAlive(pid)) {
+        process.kill(pid, "SIGKILL");
       }
       driverProcess.kill();
       await driverExit;

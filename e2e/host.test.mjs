@@ -79,8 +79,9 @@ test("a window whose page never answers a close request is gone about 3 seconds 
     // The page stops answering anything, then the user closes the window.
     await app.exec(`setTimeout(() => { for (;;) {} }, 50);`);
     await sleep(200);
+    const ids = await run("xdotool", ["search", "--onlyvisible", "--pid", String(pid)]);
     const asked = Date.now();
-    const closed = await run("wmctrl", ["-c", "Verdel"]);
+    const closed = await run("wmctrl", ["-i", "-c", ids.stdout.trim().split("\n").at(-1)]);
     assert.equal(closed.status, 0, closed.stderr);
     await sleep(2000);
     assert.ok(isAlive(pid), "still there 2 s after the request");
