@@ -283,6 +283,9 @@ test("the live view follows the scrolled viewport, keeps unchanged widgets, and 
   await withDocument(doc, async (app) => {
     // Widgets equal to the ones drawn keep their elements: the picture does
     // not reload and the table is not rebuilt while typing elsewhere.
+    await waitFor(() => app.exec(`return !!document.querySelector(".cm-lp-img") && !!document.querySelector(".cm-lp-tablewrap");`), {
+      message: "the picture and the table drawn",
+    });
     await app.exec(`document.querySelector(".cm-lp-img").kept = true; document.querySelector(".cm-lp-tablewrap").kept = true;`);
     await placeCaret(app, 3);
     await type(app, " typed");
