@@ -1,7 +1,8 @@
 // Page-side editor benchmark: the configured main pane (as plain source and
 // with the live view) against a bare editor with only the Markdown language,
 // on one large document in the same run. Measures the time to build the state
-// and show it, and the cost of one keystroke near the middle.
+// and show it, and the cost of one keystroke near the middle, typed into the
+// editors in turn.
 
 import { EditorState, Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
@@ -84,7 +85,7 @@ function measureNow(view: EditorView): void {
   (view as unknown as { measure(): void }).measure();
 }
 
-async function timeEditor(extensions: Extension, doc: string, parent: HTMLElement, keystrokes: number) {
+function timeBuilding(extensions: Extension, doc: string, parent: HTMLElement) {
   const stateStart = performance.now();
   EditorState.create({ doc, extensions });
   const stateMs = performance.now() - stateStart;
@@ -93,58 +94,94 @@ async function timeEditor(extensions: Extension, doc: string, parent: HTMLElemen
   const view = new EditorView({ state: EditorState.create({ doc, extensions }), parent });
   measureNow(view);
   const shownMs = performance.now() - shownStart;
-
-  // Typing is timed on a fully parsed document with the caret in view.
-  forceParsing(view, view.state.doc.length, 10000);
-  let pos = view.state.doc.line(Math.floor(view.state.doc.lines / 2)).to;
-  view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
-  await nextFrame();
-  await nextFrame();
-
-  const typed: number[] = [];
-  for (let i = 0; i < keystrokes; i++) {
-    const start = performance.now();
-    view.dispatch({ changes: { from: pos, insert: "x" }, selection: { anchor: pos + 1 }, userEvent: "input.type" });
-    measureNow(view);
-    typed.push(performance.now() - start);
-    pos++;
-    await nextFrame();
-  }
   view.destroy();
-  return { stateMs, shownMs, typed };
+  return { stateMs, shownMs };
 }
 
-export async function runEditorBenchmark(lines = 20000, rounds = 5, keystrokes = 40): Promise<EditorBenchResult> {
-  const doc = benchDocument(lines);
-  // Like the editor pane: a host of fixed size in which the editor scrolls.
+// A host of fixed size in which the editor scrolls, like the editor pane.
+function editorHost(): HTMLElement {
   const parent = document.createElement("div");
   parent.style.cssText =
     "position:fixed;inset:0;z-index:2147483647;background:#fff;display:grid;" +
     "grid-template:minmax(0,1fr)/minmax(0,1fr)";
   document.body.appendChild(parent);
+  return parent;
+}
+
+interface Typist {
+  readonly view: EditorView;
+  pos: number;
+}
+
+// Typing is timed on a fully parsed document with the caret in view.
+function typist(extensions: Extension, doc: string): Typist {
+  const view = new EditorView({ state: EditorState.create({ doc, extensions }), parent: editorHost() });
+  forceParsing(view, view.state.doc.length, 10000);
+  const pos = view.state.doc.line(Math.floor(view.state.doc.lines / 2)).to;
+  view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
+  return { view, pos };
+}
+
+/** One typed character near the middle, with the measure after it. */
+function typeOne(typist: Typist): number {
+  const { view, pos } = typist;
+  const start = performance.now();
+  view.dispatch({ changes: { from: pos, insert: "x" }, selection: { anchor: pos + 1 }, userEvent: "input.type" });
+  measureNow(view);
+  typist.pos = pos + 1;
+  return performance.now() - start;
+}
+
+export async function runEditorBenchmark(lines = 20000, rounds = 5, keystrokes = 150): Promise<EditorBenchResult> {
+  const doc = benchDocument(lines);
   const names = Object.keys(editors) as EditorName[];
-  const built = new Map<EditorName, { state: number[]; shown: number[]; typed: number[] }>(
-    names.map((name) => [name, { state: [], shown: [], typed: [] }]),
+  const built = new Map<EditorName, { state: number[]; shown: number[] }>(
+    names.map((name) => [name, { state: [], shown: [] }]),
   );
+  const parent = editorHost();
   try {
     // The first round warms up the engine, the code and the style sheets.
     for (let round = -1; round < rounds; round++) {
       // Alternating keeps drifts in engine state from favouring one editor.
       for (const name of names) {
-        const times = await timeEditor(editors[name](), doc, parent, keystrokes);
+        const times = timeBuilding(editors[name](), doc, parent);
         if (round < 0) continue;
-        const samples = built.get(name)!;
-        samples.state.push(times.stateMs);
-        samples.shown.push(times.shownMs);
-        samples.typed.push(...times.typed);
+        built.get(name)!.state.push(times.stateMs);
+        built.get(name)!.shown.push(times.shownMs);
       }
     }
   } finally {
     parent.remove();
   }
+
+  // All editors stay shown, one above the other, and are typed into in turn,
+  // so that load on the machine weighs on each alike.
+  const typists = names.map((name) => typist(editors[name](), doc));
+  const typed = names.map((): number[] => []);
+  try {
+    await nextFrame();
+    await nextFrame();
+    const warmUp = 10;
+    for (let i = 0; i < warmUp + keystrokes; i++) {
+      for (const [n, t] of typists.entries()) {
+        const ms = typeOne(t);
+        if (i >= warmUp) typed[n].push(ms);
+        await nextFrame();
+      }
+    }
+  } finally {
+    for (const { view } of typists) {
+      view.dom.parentElement!.remove();
+      view.destroy();
+    }
+  }
   const summary = (name: EditorName): EditorTimes => {
     const samples = built.get(name)!;
-    return { stateMs: median(samples.state), shownMs: median(samples.shown), keystrokeMs: mean(samples.typed) };
+    return {
+      stateMs: median(samples.state),
+      shownMs: median(samples.shown),
+      keystrokeMs: mean(typed[names.indexOf(name)]),
+    };
   };
   return {
     documentBytes: new TextEncoder().encode(doc).length,

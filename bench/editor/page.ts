@@ -1,5 +1,6 @@
 // Entry of the benchmark bundle injected into the running program's page.
 
 import { runEditorBenchmark } from "./editorBench";
+import { runProgramBenchmark } from "./programBench";
 
-(globalThis as unknown as { verdelBench: object }).verdelBench = { runEditorBenchmark };
+(globalThis as unknown as { verdelBench: object }).verdelBench = { runEditorBenchmark, runProgramBenchmark };

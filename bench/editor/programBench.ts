@@ -1,0 +1,158 @@
+// Page-side benchmark of the whole program: keystrokes typed into the
+// running page's own main pane, so the time covers the editor, the
+// workspace's handling of the change and the status bar's render. A bare
+// editor with only the Markdown language, laid over the main pane at the same
+// size, is typed into in turn as the baseline.
+
+import { EditorState } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
+import { forceParsing } from "@codemirror/language";
+import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
+import { benchDocument } from "./benchDocument";
+
+export type ProgramLayout = "source" | "live";
+
+export interface ProgramBenchResult {
+  readonly documentBytes: number;
+  readonly lines: number;
+  readonly keystrokes: number;
+  /** Mean time of one keystroke in the program, by layout. */
+  readonly program: Record<ProgramLayout, number>;
+  /** Mean time of one keystroke in the bare editor, typed in turn with each layout. */
+  readonly bare: Record<ProgramLayout, number>;
+}
+
+const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+function nextFrame(): Promise<void> {
+  return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+}
+
+// One trip through the task queue, so that the page's scheduled renders run.
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+}
+
+// The same forced measure the editor runs in its next animation frame.
+function measureNow(view: EditorView): void {
+  (view as unknown as { measure(): void }).measure();
+}
+
+function mainPane(): { view: EditorView; pane: HTMLElement } {
+  const pane = document.querySelector<HTMLElement>(".editor-pane");
+  const editor = pane?.querySelector<HTMLElement>(".cm-editor");
+  const view = editor ? EditorView.findFromDOM(editor) : null;
+  if (!pane || !view) throw new Error("the program's main pane was not found");
+  return { view, pane };
+}
+
+async function chooseLayout(layout: ProgramLayout): Promise<void> {
+  const select = document.querySelector<HTMLSelectElement>("select.view-select");
+  if (!select) throw new Error("the layout choice was not found");
+  // After the page's own pending renders, or the choice is undone by them.
+  await sleep(100);
+  select.value = layout;
+  select.dispatchEvent(new Event("change", { bubbles: true }));
+  await sleep(300);
+  if (select.value !== layout) throw new Error(`the layout ${layout} could not be chosen`);
+}
+
+function statusCount(): string {
+  return document.querySelector(".status-count")?.textContent ?? "";
+}
+
+const inputTarget = document.createElement("div");
+
+// Run inside an input event, as typing is: the page then renders its
+// response at once in a microtask, and no unrelated background task (such
+// as the editor's parsing while idle) can slip into the time.
+function asInput(action: () => void): void {
+  inputTarget.addEventListener("input", action, { once: true });
+  document.body.appendChild(inputTarget);
+  inputTarget.dispatchEvent(new Event("input"));
+  inputTarget.remove();
+}
+
+/** A typed character, timed until the status bar shows its count and the layout is measured. */
+async function typeInProgram(view: EditorView, pos: number): Promise<number> {
+  const before = statusCount();
+  const start = performance.now();
+  asInput(() => view.dispatch({ changes: { from: pos, insert: "x" }, selection: { anchor: pos + 1 }, userEvent: "input.type" }));
+  // The page's response is rendered in a microtask; tasks are waited for
+  // only should it ever be scheduled later.
+  await Promise.resolve();
+  for (let tries = 0; statusCount() === before && tries < 100; tries++) await nextTask();
+  measureNow(view);
+  return performance.now() - start;
+}
+
+function typeInBare(view: EditorView, pos: number): number {
+  const start = performance.now();
+  view.dispatch({ changes: { from: pos, insert: "x" }, selection: { anchor: pos + 1 }, userEvent: "input.type" });
+  measureNow(view);
+  return performance.now() - start;
+}
+
+function bareEditorOver(pane: HTMLElement, doc: string): EditorView {
+  const rect = pane.getBoundingClientRect();
+  const parent = document.createElement("div");
+  parent.style.cssText =
+    `position:fixed;left:${rect.left}px;top:${rect.top}px;width:${rect.width}px;height:${rect.height}px;` +
+    "z-index:2147483647;background:#fff;display:grid;grid-template:minmax(0,1fr)/minmax(0,1fr)";
+  document.body.appendChild(parent);
+  const view = new EditorView({
+    state: EditorState.create({ doc, extensions: markdown({ base: markdownLanguage }) }),
+    parent,
+  });
+  forceParsing(view, view.state.doc.length, 10000);
+  return view;
+}
+
+const mean = (values: readonly number[]) => values.reduce((sum, v) => sum + v, 0) / values.length;
+
+function middleLineEnd(view: EditorView): number {
+  return view.state.doc.line(Math.floor(view.state.doc.lines / 2)).to;
+}
+
+export async function runProgramBenchmark(lines = 20000, keystrokes = 150, warmUp = 10): Promise<ProgramBenchResult> {
+  const doc = benchDocument(lines);
+  const { view, pane } = mainPane();
+  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: doc } });
+  const program = { source: 0, live: 0 };
+  const bare = { source: 0, live: 0 };
+  for (const layout of ["source", "live"] as const) {
+    await chooseLayout(layout);
+    let programPos = middleLineEnd(view);
+    view.dispatch({ selection: { anchor: programPos }, scrollIntoView: true });
+    const baseline = bareEditorOver(pane, doc);
+    let barePos = middleLineEnd(baseline);
+    baseline.dispatch({ selection: { anchor: barePos }, scrollIntoView: true });
+    // The program parses in the background; give it time to reach the caret.
+    await sleep(3000);
+    await nextFrame();
+    const programTimes: number[] = [];
+    const bareTimes: number[] = [];
+    try {
+      // Turn by turn, so that load on the machine weighs on both alike.
+      for (let i = 0; i < warmUp + keystrokes; i++) {
+        const ours = await typeInProgram(view, programPos++);
+        await nextFrame();
+        const theirs = typeInBare(baseline, barePos++);
+        await nextFrame();
+        if (i < warmUp) continue;
+        programTimes.push(ours);
+        bareTimes.push(theirs);
+      }
+    } finally {
+      baseline.dom.parentElement!.remove();
+      baseline.destroy();
+    }
+    program[layout] = mean(programTimes);
+    bare[layout] = mean(bareTimes);
+  }
+  return { documentBytes: new TextEncoder().encode(doc).length, lines, keystrokes, program, bare };
+}
