@@ -271,6 +271,11 @@ test("status bar: caret, grouped counts, selection, save state, encoding, zoom a
     await waitFor(async () => (await statusCells(app)).count === "1,000,000 chars · 100,000 words", {
       message: "the grouped counts",
     });
+    // An edit in the middle of the long text: one word becomes four.
+    await app.exec(`const v = ${VIEW}; v.dispatch({ changes: { from: 500_005, insert: " x\\ny " } });`);
+    await waitFor(async () => (await statusCells(app)).count === "1,000,005 chars · 100,003 words", {
+      message: "the counts after an edit",
+    });
     await setDocument(app, " \u3000\n ");
     await waitFor(async () => (await statusCells(app)).count === "4 chars · 0 words", { message: "a blank document" });
 

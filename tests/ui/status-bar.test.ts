@@ -1,9 +1,12 @@
 import { describe, expect, it } from "vitest";
+import { Text } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
 import { setLocale } from "../../ui/i18n";
 import {
+  countTextWords,
   countWords,
   documentCounts,
+  isWhiteSpace,
   formatCount,
   saveStateKey,
   zoomPercent,
@@ -13,6 +16,15 @@ import {
   measurePageIndicator,
   pageIndicatorFor,
 } from "../../ui/workspace/chrome/pageIndicator";
+
+/** The editor's text holding `text`, split into lines at LF as the page's texts are. */
+const textOf = (text: string) => Text.of(text.split("\n"));
+
+/** The definition of the count: pieces of the trimmed text split at white-space runs. */
+const referenceWords = (text: string) => {
+  const trimmed = text.trim();
+  return trimmed === "" ? 0 : trimmed.split(/\s+/).length;
+};
 
 describe("word count", () => {
   it.each([
@@ -34,6 +46,64 @@ describe("word count", () => {
   });
 });
 
+describe("white space", () => {
+  it("is exactly what \\s matches, for every UTF-16 code unit", () => {
+    const differing: string[] = [];
+    for (let code = 0; code <= 0xffff; code++) {
+      if (isWhiteSpace(code) !== /\s/.test(String.fromCharCode(code))) differing.push(code.toString(16));
+    }
+    expect(differing).toEqual([]);
+  });
+});
+
+// A small deterministic generator, so a failure can be replayed.
+function randomSource(seed: number) {
+  let s = seed >>> 0;
+  const next = () => {
+    s = (s * 1664525 + 1013904223) >>> 0;
+    return s / 2 ** 32;
+  };
+  return { below: (n: number) => Math.floor(next() * n), pick: <T,>(items: readonly T[]) => items[Math.floor(next() * items.length)] };
+}
+
+const fragments = ["word", " ", "\n", "\u3000", "日本語", "  \n\n ", "a b", "\t", "x\ny", "😀", "\u00a0", ""];
+
+function randomText(random: ReturnType<typeof randomSource>, pieces: number): string {
+  let text = "";
+  for (let i = 0; i < pieces; i++) text += random.pick(fragments);
+  return text;
+}
+
+describe("word count of the editor's text", () => {
+  it.each([
+    ["", 0],
+    ["one", 1],
+    ["one\ntwo", 2],
+    ["one\n\n two \n", 2],
+    ["end of line\nstart", 4],
+  ])("%j has %i words", (text, words) => {
+    expect(countTextWords(textOf(text))).toBe(words);
+  });
+
+  it.each([1, 2, 3, 4, 5])("follows random edits of a long text like a full count (seed %i)", (seed) => {
+    const random = randomSource(seed);
+    // Thousands of lines, so the text is a tree of many pieces.
+    let doc = textOf(randomText(random, 20000));
+    expect(doc.children).not.toBeNull();
+    for (let edit = 0; edit < 300; edit++) {
+      const from = random.below(doc.length + 1);
+      // Mostly keystrokes, now and then a large cut or paste across pieces.
+      const to = Math.min(doc.length, from + (random.below(10) === 0 ? random.below(5000) : random.below(3)));
+      const insert = random.below(10) === 0 ? randomText(random, 500) : random.pick(fragments);
+      doc = doc.replace(from, to, textOf(insert));
+      const counts = documentCounts(doc);
+      const whole = doc.toString();
+      expect(counts.words).toBe(referenceWords(whole));
+      expect(counts.chars).toBe(whole.length);
+    }
+  });
+});
+
 describe("character count", () => {
   it.each([
     ["", 0],
@@ -42,7 +112,7 @@ describe("character count", () => {
     ["😀", 2],
     ["日本", 2],
   ])("%j has %i UTF-16 code units", (text, chars) => {
-    expect(documentCounts(text).chars).toBe(chars);
+    expect(documentCounts(textOf(text)).chars).toBe(chars);
   });
 });
 
@@ -55,7 +125,7 @@ describe("count formatting", () => {
     expect(group).toBeDefined();
     expect(formatCount(0)).toBe("0");
     expect(formatCount(999)).toBe("999");
-    expect(formatCount(documentCounts("x".repeat(1_000_000)).chars)).toBe(grouped("1", "000", "000"));
+    expect(formatCount(documentCounts(textOf("x".repeat(1_000_000))).chars)).toBe(grouped("1", "000", "000"));
   });
 
   it("does not follow the interface language", () => {

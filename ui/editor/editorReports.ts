@@ -1,11 +1,16 @@
 // What the main pane tells the workspace after each update, in a fixed order.
 
-import { EditorState, Extension } from "@codemirror/state";
+import { EditorState, Extension, Text } from "@codemirror/state";
 import { EditorView, ViewUpdate } from "@codemirror/view";
 import { FormatName, SyntaxTarget, activeFormatsAt, syntaxTargetAt } from "./formatState";
 
 export interface EditorReports {
-  onChange?(text: string): void;
+  /**
+   * The whole text after a change, as the editor's own immutable text: making
+   * a string of a long document on every keystroke would cost more than the
+   * edit itself, so receivers make one only when they need it.
+   */
+  onChange?(text: Text): void;
   onDocChange?(update: ViewUpdate): void;
   onGeometry?(): void;
   onCaretLine?(line: number, column: number): void;
@@ -39,7 +44,7 @@ export function editorReports(current: () => EditorReports): Extension {
   return EditorView.updateListener.of((update) => {
     const reports = current();
     const moved = update.docChanged || update.selectionSet;
-    if (update.docChanged && reports.onChange) reports.onChange(update.state.doc.toString());
+    if (update.docChanged && reports.onChange) reports.onChange(update.state.doc);
     if (moved) reports.onDocChange?.(update);
     if (update.geometryChanged || update.docChanged) reports.onGeometry?.();
     if (update.view.compositionStarted) {

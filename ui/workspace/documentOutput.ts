@@ -45,10 +45,10 @@ export function createDocumentOutput(workspace: Workspace, settings: SettingsSto
   const source = (): ExportSource => {
     const state = workspace.get();
     const { fontFamily, fontSize } = settings.get();
-    return { text: state.docText, path: currentPath(state), folder: state.folder, fontFamily, fontSize };
+    return { text: state.docText.toString(), path: currentPath(state), folder: state.folder, fontFamily, fontSize };
   };
   return {
-    print: () => void printDocument(workspace.get().docText, printer),
+    print: () => void printDocument(workspace.get().docText.toString(), printer),
     exportHtml: () => void exportHtml(source(), services),
     exportWord: () => void exportWord(source(), services),
   };

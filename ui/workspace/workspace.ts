@@ -3,7 +3,7 @@
 // not own views; each owns an editor state, swapped into the view on a switch.
 // Timers and asynchronous continuations read the state when they run.
 
-import type { EditorState } from "@codemirror/state";
+import { Text, type EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import {
   baseName,
@@ -44,7 +44,7 @@ export interface Workspace {
   /** The main editor exists: its welcome text becomes the first tab and the start-up sequence runs. */
   attachEditor(handle: EditorHandle): void;
   /** Every text change of the main editor, with the whole text. */
-  editorChanged(text: string): void;
+  editorChanged(text: Text): void;
 
   createTab(path: string | null, title: string, text: string, dirty: boolean, eol?: Eol, bom?: boolean): string | undefined;
   switchTab(id: string): void;
@@ -95,7 +95,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   let state: WorkspaceState = {
     tabs: [],
     activeTabId: "",
-    docText: "",
+    docText: Text.empty,
     saving: false,
     folder: null,
     tree: [],
@@ -160,7 +160,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     state.tabs.map((tab) => (tab.id === id ? { ...tab, ...fields } : tab));
 
   function textOf(id: string): string {
-    if (id === state.activeTabId) return editor ? editor.view.state.doc.toString() : state.docText;
+    if (id === state.activeTabId) return (editor ? editor.view.state.doc : state.docText).toString();
     return editorStates.get(id)?.doc.toString() ?? "";
   }
 
@@ -183,7 +183,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     editor?.view.focus();
   }
 
-  function editorChanged(text: string): void {
+  function editorChanged(text: Text): void {
     const tab = activeTab(state);
     if (programmaticChange || !tab) {
       set({ docText: text });
@@ -207,7 +207,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     const fresh = editor.makeState(text);
     editorStates.set(id, fresh);
     load(fresh);
-    set({ tabs: [...state.tabs, { id, path, title, dirty, eol, bom }], activeTabId: id, docText: text });
+    set({ tabs: [...state.tabs, { id, path, title, dirty, eol, bom }], activeTabId: id, docText: fresh.doc });
     resynchronise();
     focus();
     return id;
@@ -223,7 +223,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     const stored = editorStates.get(id);
     if (!stored) return;
     load(stored);
-    set({ activeTabId: id, docText: editor.view.state.doc.toString() });
+    set({ activeTabId: id, docText: editor.view.state.doc });
     resynchronise();
     focus();
   }
@@ -240,7 +240,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       revisions = new Map();
       load(fresh);
       const tab: TabMeta = { id: freshId, path: null, title: untitledTitle(), dirty: false, eol: "lf", bom: false };
-      set({ tabs: [tab], activeTabId: freshId, docText: "" });
+      set({ tabs: [tab], activeTabId: freshId, docText: fresh.doc });
       resynchronise();
       focus();
       return;
@@ -255,7 +255,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     const next = tabs[Math.min(index, tabs.length - 1)];
     // Every tab but the active one has a stored state.
     load(editorStates.get(next.id)!);
-    set({ tabs, activeTabId: next.id, docText: editor.view.state.doc.toString() });
+    set({ tabs, activeTabId: next.id, docText: editor.view.state.doc });
     resynchronise();
     focus();
   }
@@ -335,7 +335,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     if (tab.path === null) return saveActiveAs();
     const { id, path, eol, bom } = tab;
     const revision = revisionOf(id);
-    const contents = encodeText(state.docText, eol, bom);
+    const contents = encodeText(state.docText.toString(), eol, bom);
     beginWrite();
     try {
       await host.invoke("write_text_file", { path, contents });
@@ -355,7 +355,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     // The tab asked for, even if another one becomes active while the dialog is open.
     const id = tab.id;
     try {
-      const name = tab.path !== null ? baseName(tab.path) : suggestedFileName(state.docText);
+      const name = tab.path !== null ? baseName(tab.path) : suggestedFileName(state.docText.toString());
       let folder = tab.path !== null ? dirName(tab.path) : state.folder;
       if (!folder) {
         const fallback = await host.invoke<unknown>("default_save_dir");
@@ -457,7 +457,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     const keepActive = kept.some((tab) => tab.id === state.activeTabId);
     const activeId = keepActive ? state.activeTabId : records[restored.activeIndex].id;
     if (!keepActive) load(states.get(activeId)!);
-    set({ tabs: [...records, ...kept], activeTabId: activeId, docText: handle.view.state.doc.toString() });
+    set({ tabs: [...records, ...kept], activeTabId: activeId, docText: handle.view.state.doc });
     resynchronise();
     if (restored.folder !== null) setFolder(restored.folder);
     focus();
@@ -484,7 +484,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       programmaticChange = false;
     }
     bumpRevision(tab.id);
-    set({ docText: source, tabs: withTab(tab.id, { dirty: true }) });
+    set({ docText: view.state.doc, tabs: withTab(tab.id, { dirty: true }) });
   }
 
   async function startUp(): Promise<void> {
@@ -509,7 +509,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     if (editor) return;
     editor = handle;
     const tab: TabMeta = { id: newTabId(), path: null, title: untitledTitle(), dirty: false, eol: "lf", bom: false };
-    set({ tabs: [tab], activeTabId: tab.id, docText: handle.view.state.doc.toString() });
+    set({ tabs: [tab], activeTabId: tab.id, docText: handle.view.state.doc });
     void startUp();
   }
 

@@ -1,6 +1,7 @@
 // The workspace's state as one immutable record. The active tab's path and
 // dirty flag are read from its record, so they can never disagree with it.
 
+import type { Text } from "@codemirror/state";
 import { baseName, type TabMeta } from "../editor/codec";
 import type { TreeNode } from "./folderTree";
 
@@ -8,8 +9,11 @@ export interface WorkspaceState {
   /** Creation order; empty only until the main editor exists. */
   readonly tabs: readonly TabMeta[];
   readonly activeTabId: string;
-  /** The active tab's current text. */
-  readonly docText: string;
+  /**
+   * The active tab's current text, as the editor's immutable text; a string
+   * is made of it only where one is needed (saving, exporting, printing).
+   */
+  readonly docText: Text;
   /** True while a save or save-as write is in flight. */
   readonly saving: boolean;
   /** The working folder of the sidebar. */

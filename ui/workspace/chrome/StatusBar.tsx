@@ -1,4 +1,5 @@
 import { useMemo, type ReactNode } from "react";
+import type { Text } from "@codemirror/state";
 import type { Eol, TabMeta } from "../../editor/codec";
 import { EncodingChooser } from "../../editor/EncodingChooser";
 import { localeBinding } from "../../i18n";
@@ -22,7 +23,7 @@ export interface Caret {
 
 export interface StatusBarProps {
   caret: Caret;
-  docText: string;
+  docText: Text;
   /** Selected characters summed over all ranges. */
   selectionSize: number;
   saving: boolean;
@@ -47,7 +48,7 @@ function Cell({ className, title, children }: { className?: string; title?: stri
 export function StatusBar(props: StatusBarProps) {
   const { t } = localeBinding();
   const { caret, selectionSize, activeTab, pageIndicator } = props;
-  // Counting a long document is not free; it is done once per text.
+  // Once per text; only the pieces an edit touched are counted again.
   const counts = useMemo(() => documentCounts(props.docText), [props.docText]);
   return (
     <footer className="status-bar">

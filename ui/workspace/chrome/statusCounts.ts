@@ -1,5 +1,6 @@
 // Pure facts behind the status bar's cells.
 
+import type { Text } from "@codemirror/state";
 import type { MessageKey } from "../../i18n";
 
 /** The build number, written like a date and a time; shown as it is in every language. */
@@ -15,14 +16,58 @@ export function formatCount(n: number): string {
   return countFormat.format(n);
 }
 
+/** True for the UTF-16 code units that `\s` matches in regular expressions. */
+export function isWhiteSpace(code: number): boolean {
+  if (code <= 0x20) return code === 0x20 || (code >= 0x09 && code <= 0x0d);
+  if (code < 0xa0) return false;
+  return (
+    code === 0xa0 ||
+    code === 0x1680 ||
+    (code >= 0x2000 && code <= 0x200a) ||
+    code === 0x2028 ||
+    code === 0x2029 ||
+    code === 0x202f ||
+    code === 0x205f ||
+    code === 0x3000 ||
+    code === 0xfeff
+  );
+}
+
 /**
  * Words are the pieces of the trimmed text split at runs of white space, as
  * regular expressions define it (the ideographic space included), so a line
- * of Japanese without spaces is one word.
+ * of Japanese without spaces is one word. That is the number of runs without
+ * white space, counted here without building the pieces.
  */
 export function countWords(text: string): number {
-  const trimmed = text.trim();
-  return trimmed === "" ? 0 : trimmed.split(/\s+/).length;
+  let words = 0;
+  let inWord = false;
+  for (let i = 0; i < text.length; i++) {
+    const space = isWhiteSpace(text.charCodeAt(i));
+    if (!space && !inWord) words++;
+    inWord = !space;
+  }
+  return words;
+}
+
+// Word counts of the editor's text pieces. A piece never changes, and an edit
+// shares every untouched piece with the text before it, so a recount after a
+// keystroke only reads the few pieces on the path to the change.
+const wordsOfPiece = new WeakMap<Text, number>();
+
+/**
+ * The words of the editor's text, the same count as `countWords` of its
+ * string. A piece's lines are whole lines and pieces are separated by line
+ * breaks, so no word spans two pieces.
+ */
+export function countTextWords(text: Text): number {
+  const known = wordsOfPiece.get(text);
+  if (known !== undefined) return known;
+  const words = text.children
+    ? text.children.reduce((sum, child) => sum + countTextWords(child), 0)
+    : countWords(text.sliceString(0));
+  wordsOfPiece.set(text, words);
+  return words;
 }
 
 export interface DocumentCounts {
@@ -31,8 +76,8 @@ export interface DocumentCounts {
   readonly words: number;
 }
 
-export function documentCounts(text: string): DocumentCounts {
-  return { chars: text.length, words: countWords(text) };
+export function documentCounts(text: Text): DocumentCounts {
+  return { chars: text.length, words: countTextWords(text) };
 }
 
 export interface SaveFacts {
