@@ -39,6 +39,12 @@ describe("session snapshot", () => {
     );
   });
 
+  it("asks only for the texts it writes", () => {
+    const asked: string[] = [];
+    buildSessionSnapshot(tabs, (t) => (asked.push(t.id), texts[t.id]), "t1", null, 0);
+    expect(asked).toEqual(["t2", "t3", "t4"]);
+  });
+
   it("counts an unknown active tab as the first", () => {
     const session = buildSessionSnapshot(tabs, (t) => texts[t.id], "t9", null, 0);
     expect(session.activeIndex).toBe(0);

@@ -32,9 +32,10 @@ export interface StoredSession {
   readonly ts: number;
 }
 
-export function sessionEntry(tab: TabMeta, text: string): SessionEntry {
+/** `textOf` is asked only for a tab whose entry carries its text: making the text of a long document costs. */
+export function sessionEntry(tab: TabMeta, textOf: (tab: TabMeta) => string): SessionEntry {
   if (tab.path !== null && !tab.dirty) return { path: tab.path, dirty: false, eol: tab.eol, bom: tab.bom };
-  return { path: tab.path, dirty: tab.dirty, text, eol: tab.eol, bom: tab.bom };
+  return { path: tab.path, dirty: tab.dirty, text: textOf(tab), eol: tab.eol, bom: tab.bom };
 }
 
 export function buildSessionSnapshot(
@@ -46,7 +47,7 @@ export function buildSessionSnapshot(
 ): StoredSession {
   return {
     v: sessionVersion,
-    tabs: tabs.map((tab) => sessionEntry(tab, textOf(tab))),
+    tabs: tabs.map((tab) => sessionEntry(tab, textOf)),
     activeIndex: Math.max(0, tabs.findIndex((tab) => tab.id === activeTabId)),
     folder,
     ts: now,
