@@ -1,7 +1,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
-import { waitFor } from "./harness.mjs";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { sleep, waitFor } from "./harness.mjs";
 import { caret, chord, editorText, placeCaret, type } from "./workspace-helpers.mjs";
 import {
   clickOn,
@@ -209,5 +211,30 @@ test("a syntax-bar edit in progress is committed before a table button, a task b
     await release(app);
     text = text.replace(`![p](${picture})`, `<img src="${picture}" alt="p" width="200">`).replace("[one]", "[two]");
     await waitForText(app, text);
+  });
+});
+
+test("a syntax-bar edit still open when another tab comes forward is not written into that tab", async () => {
+  const doc = "see [site](url) ok\n";
+  const otherText = "0123456789 0123456789 0123456789\n";
+  await withDocument(doc, async (app) => {
+    const other = join(app.profile.files, "other.md");
+    writeFileSync(other, otherText);
+    await app.secondLaunch([other]);
+    await waitForText(app, otherText);
+    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+    await waitForText(app, doc);
+
+    await placeCaret(app, doc.indexOf("site") + 1);
+    await waitForSyntaxBar(app, "[site](url)");
+    await retypeSyntaxBar(app, "[home](url)");
+    await chord(app, Key.CONTROL, Key.TAB);
+    await waitForText(app, otherText);
+    // Leaving the field now must not write the old tab's edit here.
+    await clickOn(app, (await findAll(app, ".editor-pane .cm-line"))[0]);
+    await sleep(300);
+    assert.equal(await editorText(app), otherText);
+    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+    await waitForText(app, doc);
   });
 });

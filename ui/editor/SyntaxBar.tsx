@@ -6,7 +6,7 @@ import "../styles/toolbar.css";
 export interface SyntaxBarProps {
   readonly target: SyntaxTarget;
   /// Replaces the target's range by the edited text.
-  readonly onCommit: (from: number, to: number, text: string) => void;
+  readonly onCommit: (target: SyntaxTarget, text: string) => void;
 }
 
 /// A one-line field showing the raw Markdown of the construct at the caret,
@@ -27,7 +27,7 @@ export function SyntaxBar({ target, onCommit }: SyntaxBarProps) {
   const commit = () => {
     if (committed.current) return;
     committed.current = true;
-    if (value != target.text) onCommit(target.from, target.to, value);
+    if (value != target.text) onCommit(target, value);
   };
 
   const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {

@@ -2,7 +2,7 @@
 // workspace's tabs, with the menus, bars and dialogs.
 
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
-import type { FormatName, SyntaxTarget } from "../editor/formatState";
+import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/formatState";
 import { FormatToolbar } from "../editor/FormatToolbar";
 import { MarkdownEditor } from "../editor/MarkdownEditor";
 import type { MarkdownCommand } from "../editor/markdownCommands";
@@ -98,10 +98,13 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const runOnEditor = (command: MarkdownCommand) => {
     if (view) command(view);
   };
-  const commitSyntax = (from: number, to: number, text: string) => {
+  const commitSyntax = (target: SyntaxTarget, text: string) => {
     if (!view) return;
-    const end = Math.min(to, view.state.doc.length);
-    view.dispatch({ changes: { from, to: end, insert: text }, selection: { anchor: from + text.length } });
+    // An edit belongs to the text it was made from. When that text is no
+    // longer there (another tab, a shortcut that replaced the document), it
+    // is dropped rather than written over something else.
+    if (view.state.sliceDoc(target.from, target.to) !== target.text) return;
+    view.dispatch(syntaxEdit(view.state, target.from, target.to, text));
     view.focus();
   };
 
