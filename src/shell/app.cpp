@@ -1,6 +1,8 @@
 #include "shell/app.hpp"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "shell/dialogs.hpp"
 #include "shell/trash.hpp"
@@ -107,6 +109,48 @@ void run_on_worker(core::PreparedCommand command, JSCContext* context,
     });
     g_object_unref(task);
 }
+
+// The edge of a frameless window under a point of its view, if any.
+bool edge_at(GtkWindow* window, double x, double y, GdkWindowEdge& edge) {
+    if (gtk_window_is_maximized(window)) return false;
+    const int w = gtk_widget_get_allocated_width(GTK_WIDGET(window));
+    const int h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
+    const bool left = x < kResizeBorder, right = x >= w - kResizeBorder;
+    const bool top = y < kResizeBorder, bottom = y >= h - kResizeBorder;
+    if (top && left) edge = GDK_WINDOW_EDGE_NORTH_WEST;
+    else if (top && right) edge = GDK_WINDOW_EDGE_NORTH_EAST;
+    else if (bottom && left) edge = GDK_WINDOW_EDGE_SOUTH_WEST;
+    else if (bottom && right) edge = GDK_WINDOW_EDGE_SOUTH_EAST;
+    else if (top) edge = GDK_WINDOW_EDGE_NORTH;
+    else if (bottom) edge = GDK_WINDOW_EDGE_SOUTH;
+    else if (left) edge = GDK_WINDOW_EDGE_WEST;
+    else if (right) edge = GDK_WINDOW_EDGE_EAST;
+    else return false;
+    return true;
+}
+
+// One print request of the page, answered once: when printing ends, fails
+// or is cancelled.
+struct PrintJob {
+    PrintJob(WebKitScriptMessageReply* r, JSCContext* c)
+        : reply(webkit_script_message_reply_ref(r)), context(GPtr<JSCContext>::share(c)) {}
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+    ~PrintJob() { webkit_script_message_reply_unref(reply); }
+
+    void answer(const char* error) {
+        if (std::exchange(answered, true)) return;
+        if (error) {
+            webkit_script_message_reply_return_error_message(reply, error);
+        } else {
+            reply_json(reply, context.get(), nlohmann::json(nullptr));
+        }
+    }
+
+    WebKitScriptMessageReply* reply;
+    GPtr<JSCContext> context;
+    bool answered = false;
+};
 
 std::string text_arg(const json& args, const char* name) {
     const auto found = args.find(name);
@@ -255,33 +299,14 @@ void App::build_window() {
     // Without a native frame the window is resized from a thin band along its
     // edges, taken before the page sees the press.
     gtk_widget_add_events(GTK_WIDGET(view_), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
-    auto edge_at = +[](GtkWindow* window, double x, double y, GdkWindowEdge& edge) {
-        if (gtk_window_is_maximized(window)) return false;
-        const int w = gtk_widget_get_allocated_width(GTK_WIDGET(window));
-        const int h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
-        const bool left = x < kResizeBorder, right = x >= w - kResizeBorder;
-        const bool top = y < kResizeBorder, bottom = y >= h - kResizeBorder;
-        if (top && left) edge = GDK_WINDOW_EDGE_NORTH_WEST;
-        else if (top && right) edge = GDK_WINDOW_EDGE_NORTH_EAST;
-        else if (bottom && left) edge = GDK_WINDOW_EDGE_SOUTH_WEST;
-        else if (bottom && right) edge = GDK_WINDOW_EDGE_SOUTH_EAST;
-        else if (top) edge = GDK_WINDOW_EDGE_NORTH;
-        else if (bottom) edge = GDK_WINDOW_EDGE_SOUTH;
-        else if (left) edge = GDK_WINDOW_EDGE_WEST;
-        else if (right) edge = GDK_WINDOW_EDGE_EAST;
-        else return false;
-        return true;
-    };
-    static auto edge_at_fn = edge_at;
     g_signal_connect(view_, "button-press-event",
-                     G_CALLBACK(+[](GtkWidget* widget, GdkEventButton* event, gpointer self) -> gboolean {
+                     G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer self) -> gboolean {
                          auto* window = static_cast<App*>(self)->window_;
                          GdkWindowEdge edge;
                          if (event->button != 1 || event->type != GDK_BUTTON_PRESS ||
-                             !edge_at_fn(window, event->x, event->y, edge)) {
+                             !edge_at(window, event->x, event->y, edge)) {
                              return FALSE;
                          }
-                         (void)widget;
                          gtk_window_begin_resize_drag(window, edge, 1, static_cast<int>(event->x_root),
                                                       static_cast<int>(event->y_root), event->time);
                          return TRUE;
@@ -291,7 +316,7 @@ void App::build_window() {
                      G_CALLBACK(+[](GtkWidget* widget, GdkEventMotion* event, gpointer self) -> gboolean {
                          auto* window = static_cast<App*>(self)->window_;
                          GdkWindowEdge edge;
-                         if (!edge_at_fn(window, event->x, event->y, edge)) return FALSE;
+                         if (!edge_at(window, event->x, event->y, edge)) return FALSE;
                          GdkWindow* gdk = gtk_widget_get_window(widget);
                          auto cursor = GPtr<GdkCursor>::adopt(
                              gdk_cursor_new_from_name(gdk_window_get_display(gdk), kEdgeCursors[edge]));
@@ -448,42 +473,11 @@ void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
     gtk_page_setup_set_bottom_margin(page.get(), 30, GTK_UNIT_MM);
     webkit_print_operation_set_page_setup(operation, page.get());
 
-    struct Pending {
-        WebKitScriptMessageReply* reply;
-        GPtr<JSCContext> context;
-        bool answered = false;
-    };
-    auto* pending = new Pending{webkit_script_message_reply_ref(reply), GPtr<JSCContext>::share(context)};
-    auto finish = +[](Pending* p, const char* error) {
-        if (p->answered) return;
-        p->answered = true;
-        if (error) {
-            webkit_script_message_reply_return_error_message(p->reply, error);
-        } else {
-            reply_json(p->reply, p->context.get(), json(nullptr));
-        }
-    };
-    static auto finish_fn = finish;
-    g_signal_connect(operation, "failed",
-                     G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
-                         finish_fn(static_cast<Pending*>(data), error->message);
-                     }),
-                     pending);
-    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer data) {
-                         auto* p = static_cast<Pending*>(data);
-                         finish_fn(p, nullptr);
-                         webkit_script_message_reply_unref(p->reply);
-                         delete p;
-                         g_object_unref(op);
-                     }),
-                     pending);
-
+    auto job = std::make_unique<PrintJob>(reply, context);
     if (ScriptedDialogs::active()) {
         auto target = ScriptedDialogs::next("print", json::object());
         if (!target || !target->is_string()) {
-            finish(pending, target ? nullptr : target.error().c_str());
-            webkit_script_message_reply_unref(pending->reply);
-            delete pending;
+            job->answer(target ? nullptr : target.error().c_str());
             g_object_unref(operation);
             return;
         }
@@ -493,12 +487,26 @@ void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
         webkit_print_operation_set_print_settings(operation, settings.get());
-        webkit_print_operation_print(operation);
+    } else if (webkit_print_operation_run_dialog(operation, window_) ==
+               WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+        job->answer(nullptr);
+        g_object_unref(operation);
         return;
     }
-    if (webkit_print_operation_run_dialog(operation, window_) == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-        finish(pending, nullptr);
-    }
+    // From here the operation owns the job and ends with "finished", after
+    // "failed" when printing failed.
+    g_signal_connect(operation, "failed",
+                     G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
+                         static_cast<PrintJob*>(data)->answer(error->message);
+                     }),
+                     job.get());
+    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer data) {
+                         std::unique_ptr<PrintJob> finished{static_cast<PrintJob*>(data)};
+                         finished->answer(nullptr);
+                         g_object_unref(op);
+                     }),
+                     job.release());
+    if (ScriptedDialogs::active()) webkit_print_operation_print(operation);
 }
 
 void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
