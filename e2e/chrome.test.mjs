@@ -191,6 +191,9 @@ test("window: double clicks on the spacer maximise and restore, the buttons foll
     // A change made outside the page shows in the buttons too.
     await run("wmctrl", ["-i", "-r", await windowId(app), "-b", "add,maximized_vert,maximized_horz"]);
     await waitFor(async () => (await maximiseLabel(app)) === "元に戻す", { message: "the controls to follow the window" });
+    // The window manager finishes its own change before the button asks for the next one.
+    await waitFor(async () => /MAXIMIZED_VERT/.test(await windowState(app)) && /MAXIMIZED_HORZ/.test(await windowState(app)),
+      { message: "the window manager to maximise" });
     await app.driver.findElement(By.css(".window-controls button:nth-child(2)")).click();
     await waitFor(async () => (await maximiseLabel(app)) === "最大化", { message: "restored by the button" });
     assert.doesNotMatch(await windowState(app), /MAXIMIZED/);

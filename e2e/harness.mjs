@@ -111,13 +111,24 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
     { message: "WebKitWebDriver to listen" },
   );
 
-  const driver = await new Builder()
+  const session = new Builder()
     .usingServer(`http://127.0.0.1:${port}`)
     .withCapabilities({
       browserName: "verdel",
       "webkitgtk:browserOptions": { binary: BINARY, args: ["--automation", ...args] },
     })
     .build();
+  // A session that never comes up fails the test instead of hanging it.
+  let timer;
+  const driver = await Promise.race([
+    session,
+    new Promise((_, fail) => {
+      timer = setTimeout(() => {
+        driverProcess.kill();
+        fail(new Error(`no automation session after 60 s\n${driverLog}`));
+      }, 60000);
+    }),
+  ]).finally(() => clearTimeout(timer));
 
   const app = {
     profile,
@@ -149,7 +160,9 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       const pid = await app.pid().catch(() => 0);
       // The window may already be gone, or the session may not answer (a
       // minimised window, a page stuck in a loop): give it a few seconds.
-      await Promise.race([driver.quit().catch(() => {}), sleep(8000)]);
+      let timer;
+      await Promise.race([driver.quit().catch(() => {}), new Promise((done) => (timer = setTimeout(done, 8000)))]);
+      clearTimeout(timer);
       if (pid && isAlive(pid)) {
         process.kill(pid, "SIGKILL");
       }

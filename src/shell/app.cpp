@@ -286,7 +286,8 @@ void App::build_window() {
                          app->emit_resized();
                      }),
                      this);
-    g_signal_connect(window_, "window-state-event",
+    // After GTK's own handler, so that a page asking at once sees the new state.
+    g_signal_connect_after(window_, "window-state-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
                          if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED)) {
                              auto* app = static_cast<App*>(self);
