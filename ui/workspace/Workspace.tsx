@@ -10,6 +10,7 @@ import { SyntaxBar } from "../editor/SyntaxBar";
 import { editorThemeId } from "../editor/themes";
 import { localeBinding } from "../i18n";
 import { buildPrintCss } from "../render/documentCss";
+import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
 import {
   AboutDialog,
   EditorArea,
@@ -95,79 +96,143 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const live = settings.defaultLayout !== "source";
   const updateSettings = settingsStore.update;
 
-  const runOnEditor = (command: MarkdownCommand) => {
-    if (view) command(view);
-  };
-  const commitSyntax = (target: SyntaxTarget, text: string) => {
-    if (!view) return;
-    // An edit belongs to the text it was made from. When that text is no
-    // longer there (another tab, a shortcut that replaced the document), it
-    // is dropped rather than written over something else.
-    if (view.state.sliceDoc(target.from, target.to) !== target.text) return;
-    view.dispatch(syntaxEdit(view.state, target.from, target.to, text));
-    view.focus();
-  };
+  const runOnEditor = useCallback(
+    (command: MarkdownCommand) => {
+      if (view) command(view);
+    },
+    [view],
+  );
+  const commitSyntax = useCallback(
+    (target: SyntaxTarget, text: string) => {
+      if (!view) return;
+      // An edit belongs to the text it was made from. When that text is no
+      // longer there (another tab, a shortcut that replaced the document), it
+      // is dropped rather than written over something else.
+      if (view.state.sliceDoc(target.from, target.to) !== target.text) return;
+      view.dispatch(syntaxEdit(view.state, target.from, target.to, text));
+      view.focus();
+    },
+    [view],
+  );
+  // Each caret report is a new value: the page indicator is measured again on every one.
+  const reportCaret = useCallback((line: number, col: number) => setCaret({ line, col }), []);
+  const reportFormats = useCallback(
+    (formats: ReadonlySet<FormatName>) => setActiveFormats(unlessSame(sameFormats, formats)),
+    [],
+  );
+  const reportSyntaxTarget = useCallback(
+    (target: SyntaxTarget) => setSyntaxTarget(unlessSame(sameSyntaxTarget, target)),
+    [],
+  );
 
-  const zoomed = state.textZoom !== 1;
-  const paneStyle = { "--content-zoom": state.textZoom } as CSSProperties;
+  // A keystroke changes the text, the caret and the counts. The parts below
+  // do not show them and are kept from one render to the next, so typing
+  // redraws only what it changes.
+  const titleBar = useMemo(
+    () => (
+      <TitleBar>
+        <MenuBar menus={menus} onCommand={runCommand} />
+      </TitleBar>
+    ),
+    [menus, runCommand],
+  );
+  const toolbar = useMemo(
+    () => (
+      <FormatToolbar
+        onRun={runOnEditor}
+        onFile={runCommand}
+        activeFormats={activeFormats}
+        right={
+          <>
+            <FontSelect value={settings.fontFamily} onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })} />
+            <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
+          </>
+        }
+      />
+    ),
+    [runOnEditor, runCommand, activeFormats, settings.fontFamily, state.textZoom, updateSettings, settingsStore, workspace],
+  );
+  const tabStrip = useMemo(
+    () => (
+      <TabStrip
+        tabs={state.tabs}
+        activeTabId={state.activeTabId}
+        onSelect={workspace.switchTab}
+        onClose={workspace.closeTab}
+        onNew={workspace.newDocument}
+        // File-type icons come with the sidebar's tree; until then tabs show none.
+        renderIcon={() => null}
+        slot={
+          <LayoutSelect
+            value={settings.defaultLayout}
+            onChange={(defaultLayout) => updateSettings({ ...settingsStore.get(), defaultLayout })}
+          />
+        }
+      />
+    ),
+    [state.tabs, state.activeTabId, settings.defaultLayout, updateSettings, settingsStore, workspace],
+  );
+  const editorPane = useMemo(
+    () => (
+      <div
+        className={state.textZoom !== 1 ? "pane editor-pane zoomed" : "pane editor-pane"}
+        style={{ "--content-zoom": state.textZoom } as CSSProperties}
+      >
+        <MarkdownEditor
+          initialDoc={welcomeDocument}
+          onCreated={workspace.attachEditor}
+          onChange={workspace.editorChanged}
+          onCaretLine={reportCaret}
+          onSelInfo={setSelectionSize}
+          onActiveFormats={reportFormats}
+          onSyntaxTarget={reportSyntaxTarget}
+          theme={editorThemeId(settings.appTheme)}
+          showLineNumbers={settings.lineNumbers}
+          wordWrap={settings.wordWrap}
+          livePreview={live}
+          fontFamily={settings.fontFamily}
+          fontSize={settings.fontSize}
+        />
+      </div>
+    ),
+    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live],
+  );
+  const maxLine = view ? view.state.doc.lines : 1;
+  const dialogViews = useMemo(
+    () => (
+      <>
+        <HelpDialog open={dialogs.help} onClose={() => showDialog("help", false)} />
+        <AboutDialog open={dialogs.about} onClose={() => showDialog("about", false)} />
+        <SettingsDialog
+          open={dialogs.settings}
+          settings={settings}
+          onChange={updateSettings}
+          onClose={() => showDialog("settings", false)}
+        />
+        <GoToLineDialog
+          open={dialogs.goToLine}
+          maxLine={maxLine}
+          onGo={workspace.goToLine}
+          onClose={() => showDialog("goToLine", false)}
+        />
+      </>
+    ),
+    [dialogs, settings, maxLine, updateSettings, showDialog, workspace],
+  );
+  const printCss = useMemo(
+    () => buildPrintCss({ fontFamily: settings.fontFamily, fontSizePx: settings.fontSize }),
+    [settings.fontFamily, settings.fontSize],
+  );
 
   return (
     <>
       <div className="app-root">
         <PageFrame>
-          <TitleBar>
-            <MenuBar menus={menus} onCommand={runCommand} />
-          </TitleBar>
-          <FormatToolbar
-            onRun={runOnEditor}
-            onFile={runCommand}
-            activeFormats={activeFormats}
-            right={
-              <>
-                <FontSelect value={settings.fontFamily} onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })} />
-                <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
-              </>
-            }
-          />
+          {titleBar}
+          {toolbar}
           {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
           <FrameBody>
-            <EditorArea
-              tabStrip={
-                <TabStrip
-                  tabs={state.tabs}
-                  activeTabId={state.activeTabId}
-                  onSelect={workspace.switchTab}
-                  onClose={workspace.closeTab}
-                  onNew={workspace.newDocument}
-                  // File-type icons come with the sidebar's tree; until then tabs show none.
-                  renderIcon={() => null}
-                  slot={
-                    <LayoutSelect
-                      value={settings.defaultLayout}
-                      onChange={(defaultLayout) => updateSettings({ ...settingsStore.get(), defaultLayout })}
-                    />
-                  }
-                />
-              }
-            >
-              <div className={zoomed ? "pane editor-pane zoomed" : "pane editor-pane"} style={paneStyle}>
-                <MarkdownEditor
-                  initialDoc={welcomeDocument}
-                  onCreated={workspace.attachEditor}
-                  onChange={workspace.editorChanged}
-                  onCaretLine={(line, col) => setCaret({ line, col })}
-                  onSelInfo={setSelectionSize}
-                  onActiveFormats={setActiveFormats}
-                  onSyntaxTarget={setSyntaxTarget}
-                  theme={editorThemeId(settings.appTheme)}
-                  showLineNumbers={settings.lineNumbers}
-                  wordWrap={settings.wordWrap}
-                  livePreview={live}
-                  fontFamily={settings.fontFamily}
-                  fontSize={settings.fontSize}
-                />
-              </div>
-            </EditorArea>
+            <EditorArea tabStrip={tabStrip}>{editorPane}</EditorArea>
           </FrameBody>
           <StatusBar
             caret={caret}
@@ -183,21 +248,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           />
         </PageFrame>
       </div>
-      <HelpDialog open={dialogs.help} onClose={() => showDialog("help", false)} />
-      <AboutDialog open={dialogs.about} onClose={() => showDialog("about", false)} />
-      <SettingsDialog
-        open={dialogs.settings}
-        settings={settings}
-        onChange={updateSettings}
-        onClose={() => showDialog("settings", false)}
-      />
-      <GoToLineDialog
-        open={dialogs.goToLine}
-        maxLine={view ? view.state.doc.lines : 1}
-        onGo={workspace.goToLine}
-        onClose={() => showDialog("goToLine", false)}
-      />
-      <style>{buildPrintCss({ fontFamily: settings.fontFamily, fontSizePx: settings.fontSize })}</style>
+      {dialogViews}
+      <style>{printCss}</style>
       {state.printHtml !== null && <div className="print-root" dangerouslySetInnerHTML={{ __html: state.printHtml }} />}
     </>
   );
