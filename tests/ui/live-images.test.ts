@@ -117,9 +117,9 @@ describe("task box write-back", () => {
     ["  * [X] task", 4, true, "  * [ ] task"],
   ])("%s", (doc, boxPos, checked, expected) => {
     const state = stateOf(doc);
-    const spec = taskBoxToggle(state, boxPos, checked);
-    expect(spec).not.toBeNull();
-    expect(state.update(spec!).state.doc.toString()).toBe(expected);
+    const toggle = taskBoxToggle(state, boxPos, checked);
+    expect(toggle).not.toBeNull();
+    expect(state.update(toggle!).state.doc.toString()).toBe(expected);
   });
 
   it("refuses when the box is no longer where the widget says", () => {

@@ -57,8 +57,8 @@ export class TaskCheckboxWidget extends WidgetType {
       leaveTextField(view.dom);
     });
     box.addEventListener("change", () => {
-      const spec = taskBoxToggle(view.state, this.boxPos, this.checked);
-      if (spec) view.dispatch(spec);
+      const toggle = taskBoxToggle(view.state, this.boxPos, this.checked);
+      if (toggle) view.dispatch(toggle);
       else box.checked = this.checked;
     });
     return box;
