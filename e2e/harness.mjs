@@ -163,8 +163,12 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       let timer;
       await Promise.race([driver.quit().catch(() => {}), new Promise((done) => (timer = setTimeout(done, 8000)))]);
       clearTimeout(timer);
-      if (pid && isAlive(pid)) {
-        process.kill(pid, "SIGKILL");
+      if (pid) {
+        try {
+          process.kill(pid, "SIGKILL");
+        } catch {
+          // it ended by itself
+        }
       }
       driverProcess.kill();
       await driverExit;
