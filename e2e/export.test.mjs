@@ -37,9 +37,10 @@ async function writtenFile(path) {
   return readFileSync(path, "utf8");
 }
 
-/** Waits for the next error box and answers its request. */
-async function nextErrorBox(profile) {
+/** Runs `action` and answers the request of the error box it raised. */
+async function errorBoxOf(profile, action) {
   const before = dialogsOf(profile, "message").length;
+  await action();
   await waitFor(() => dialogsOf(profile, "message").length > before, { message: "the error box" });
   return dialogsOf(profile, "message").at(-1);
 }
@@ -223,8 +224,7 @@ test("a failed export shows the host's error under the export's title and keeps 
     ];
     for (const [button, target, title] of failures) {
       profile.scriptDialogs({ save: [target], message: ["OK"] });
-      await pressToolbar(app, button);
-      assert.deepEqual(await nextErrorBox(profile), {
+      assert.deepEqual(await errorBoxOf(profile, () => pressToolbar(app, button)), {
         message: "No such file or directory (os error 2)",
         title,
         kind: "error",
@@ -234,8 +234,7 @@ test("a failed export shows the host's error under the export's title and keeps 
     }
     // A dialog that fails is reported the same way.
     profile.scriptDialogs({ message: ["OK"] });
-    await pressToolbar(app, "HTML");
-    const dialogFailure = await nextErrorBox(profile);
+    const dialogFailure = await errorBoxOf(profile, () => pressToolbar(app, "HTML"));
     assert.match(dialogFailure.message, /save dialog/);
     assert.equal(dialogFailure.title, "HTMLで書き出しに失敗");
     assert.deepEqual(
@@ -249,8 +248,7 @@ test("a failed export shows the host's error under the export's title and keeps 
     });
     await untitledDocument(app, "# Notes\n\nunsaved text", "New");
     profile.scriptDialogs({ save: [join(missing, "b.doc")], message: ["OK"] });
-    await pressToolbar(app, "Word");
-    assert.equal((await nextErrorBox(profile)).title, "Failed to export Word");
+    assert.equal((await errorBoxOf(profile, () => pressToolbar(app, "Word"))).title, "Failed to export Word");
     assert.deepEqual(dialogsOf(profile, "save").at(-1).filters, [{ name: "Word Document", extensions: ["doc"] }]);
 
     const english = join(profile.files, "english");
