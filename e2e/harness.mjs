@@ -86,7 +86,8 @@ export function makeProfile() {
       return readFileSync(log, "utf8").trim().split("\n").filter(Boolean).map((l) => JSON.parse(l));
     },
     remove() {
-      rmSync(root, { recursive: true, force: true });
+      // The web engine's helper processes may still be writing as they go.
+      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
