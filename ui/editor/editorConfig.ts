@@ -22,6 +22,7 @@ import {
 import { imageDataPills } from "./imageDataPills";
 import { markdownSupport } from "./markdownSupport";
 import { segmentMouseSelection } from "./segmentMouseSelection";
+import { sourceSpacerField } from "./sourceSpacers";
 
 const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyKeymap, indentWithTab]);
 
@@ -62,6 +63,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     highlightActiveLine(),
     highlightActiveLineGutter(),
     filled(lineNumberSlot, options),
+    sourceSpacerField,
     imageDataPills,
     search({ top: true }),
     keymap.of(editorKeymap),

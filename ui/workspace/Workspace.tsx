@@ -1,13 +1,11 @@
 // The page's root: the window frame around the one main editor, bound to the
 // workspace's tabs, with the menus, bars and dialogs.
 
-import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
+import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/formatState";
 import { FormatToolbar } from "../editor/FormatToolbar";
-import { MarkdownEditor } from "../editor/MarkdownEditor";
 import type { MarkdownCommand } from "../editor/markdownCommands";
 import { SyntaxBar } from "../editor/SyntaxBar";
-import { editorThemeId } from "../editor/themes";
 import { localeBinding } from "../i18n";
 import { buildPrintCss } from "../render/documentCss";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
@@ -32,8 +30,8 @@ import { buildMenuModel } from "./menuModel";
 import type { SettingsStore } from "./settingsStore";
 import { useSettings } from "./settingsStore";
 import { useAppTheme } from "./settingsTheme";
-import { FontSelect, LayoutSelect, ZoomControl } from "./ViewControls";
-import { welcomeDocument } from "./welcome";
+import { EditorPanes } from "./EditorPanes";
+import { FontSelect, LayoutSelect, useCtrlWheelZoom, useStartUpViewZoom, ZoomControl } from "./ViewControls";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
@@ -61,6 +59,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const [syntaxTarget, setSyntaxTarget] = useState(noTarget);
 
   useAppTheme(settings.appTheme);
+  useStartUpViewZoom();
+  useCtrlWheelZoom(workspace.stepTextZoom);
   useEffect(() => workspace.start(), [workspace]);
   useEffect(() => {
     void settingsStore.adoptSettingsFile();
@@ -172,30 +172,21 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
     ),
     [state.tabs, state.activeTabId, settings.defaultLayout, updateSettings, settingsStore, workspace],
   );
-  const editorPane = useMemo(
-    () => (
-      <div
-        className={state.textZoom !== 1 ? "pane editor-pane zoomed" : "pane editor-pane"}
-        style={{ "--content-zoom": state.textZoom } as CSSProperties}
-      >
-        <MarkdownEditor
-          initialDoc={welcomeDocument}
-          onCreated={workspace.attachEditor}
-          onChange={workspace.editorChanged}
-          onCaretLine={reportCaret}
-          onSelInfo={setSelectionSize}
-          onActiveFormats={reportFormats}
-          onSyntaxTarget={reportSyntaxTarget}
-          theme={editorThemeId(settings.appTheme)}
-          showLineNumbers={settings.lineNumbers}
-          wordWrap={settings.wordWrap}
-          livePreview={live}
-          fontFamily={settings.fontFamily}
-          fontSize={settings.fontSize}
-        />
-      </div>
-    ),
-    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live],
+  const storePaperWidth = useCallback(
+    (paperWidth: number) => updateSettings({ ...settingsStore.get(), paperWidth }),
+    [updateSettings, settingsStore],
+  );
+  const editorPanes = (
+    <EditorPanes
+      workspace={workspace}
+      settings={settings}
+      textZoom={state.textZoom}
+      onCaretLine={reportCaret}
+      onSelInfo={setSelectionSize}
+      onActiveFormats={reportFormats}
+      onSyntaxTarget={reportSyntaxTarget}
+      onPaperWidth={storePaperWidth}
+    />
   );
   const maxLine = view ? view.state.doc.lines : 1;
   const dialogViews = useMemo(
@@ -232,7 +223,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           {toolbar}
           {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
           <FrameBody>
-            <EditorArea tabStrip={tabStrip}>{editorPane}</EditorArea>
+            <EditorArea tabStrip={tabStrip}>{editorPanes}</EditorArea>
           </FrameBody>
           <StatusBar
             caret={caret}

@@ -29,3 +29,25 @@ export function storeTextZoom(storage: Pick<Storage, "setItem"> | null, zoom: nu
     // Kept for this run only.
   }
 }
+
+export const viewZoomKey = "zoom";
+export const defaultViewZoom = 1.2;
+
+/** The web view's zoom for this run: the stored number when it is one other than 0, else 1.2. */
+export function readViewZoom(storage: Pick<Storage, "getItem"> | null): number {
+  let stored: string | null = null;
+  try {
+    stored = storage?.getItem(viewZoomKey) ?? null;
+  } catch {
+    return defaultViewZoom;
+  }
+  const zoom = stored === null || stored.trim() === "" ? NaN : Number(stored);
+  return Number.isFinite(zoom) && zoom !== 0 ? zoom : defaultViewZoom;
+}
+
+/** The zoom step of a wheel turn with Ctrl held: up zooms in, down zooms out, sideways nothing. */
+export function wheelZoomStep(deltaY: number): number {
+  if (deltaY < 0) return 0.1;
+  if (deltaY > 0) return -0.1;
+  return 0;
+}
