@@ -74,13 +74,14 @@ export function syncScroll(from: EditorView, to: EditorView): boolean {
   // Heights are in screen pixels, the scroll offset in the zoomed pane's own.
   const scale = to.scaleY;
   const documentOffset = to.documentTop - toBox.top + to.scrollDOM.scrollTop * scale;
-  to.scrollDOM.scrollTop = (targetBlock.top + documentOffset - d) / scale;
+  const offset = (targetBlock.top + documentOffset - d) / scale;
+  // Scroll offsets are whole pixels: moving a pane that is already within
+  // one of its place would only start the two panes nudging each other.
+  if (Math.abs(offset - to.scrollDOM.scrollTop) * scale >= 1.5) to.scrollDOM.scrollTop = offset;
   return true;
 }
 
 export interface PaneSyncOptions {
-  /** The text zoom in force. */
-  zoom(): number;
   /** Spacers for the source pane, sent only when they changed. */
   setSpacers(entries: readonly SpacerEntry[]): void;
 }
@@ -121,11 +122,18 @@ export function createPaneSync(options: PaneSyncOptions): PaneSync {
   function alignNow(): void {
     alignFrame = 0;
     if (!main || !source || composing(main) || composing(source)) return;
-    const entries = spacerEntries(main, source.state.doc.lines, source.defaultLineHeight, options.zoom());
+    // The editor's heights are in its own measuring pixels; the zoomed pane's
+    // spacers are laid out in CSS pixels, which the editor relates by its scale.
+    const entries = spacerEntries(main, source.state.doc.lines, source.defaultLineHeight, source.scaleY);
     const signature = spacerSignature(entries);
-    if (signature === lastSignature) return;
-    lastSignature = signature;
-    options.setSpacers(entries);
+    if (signature !== lastSignature) {
+      lastSignature = signature;
+      options.setSpacers(entries);
+    }
+    // Heights in the live pane change without a scroll (a picture loads, a
+    // table is drawn, the pane is resized): the source pane follows again,
+    // which does nothing when it is still in step.
+    guarded(main, source);
   }
 
   function alignSourceSpacers(): void {

@@ -66,10 +66,10 @@ export const sourceSpacerField = StateField.define<DecorationSet>({
  * The extra height of each line of the live pane's viewport that the source
  * pane also has, against the source pane's line height `lineHeight`. A block
  * that covers several lines (a table drawn as one widget) gives all its extra
- * height to its last line. Heights are in screen pixels; `zoom` turns them
- * into the pixels of the zoomed source pane.
+ * height to its last line. Heights are in the editor's measuring pixels; `scale`
+ * turns them into the CSS pixels of the zoomed source pane.
  */
-export function spacerEntries(live: EditorView, sourceLines: number, lineHeight: number, zoom: number): SpacerEntry[] {
+export function spacerEntries(live: EditorView, sourceLines: number, lineHeight: number, scale: number): SpacerEntry[] {
   const doc = live.state.doc;
   const { from, to } = live.viewport;
   const first = doc.lineAt(from).number;
@@ -85,7 +85,7 @@ export function spacerEntries(live: EditorView, sourceLines: number, lineHeight:
     if (firstCovered === lastCovered) extra = block.height - lineHeight;
     else if (k === lastCovered) extra = block.height - (lastCovered - firstCovered + 1) * lineHeight;
     else extra = 0;
-    entries.push({ line: k, height: extra > 1 ? extra / zoom : 0 });
+    entries.push({ line: k, height: extra > 1 ? extra / scale : 0 });
   }
   return entries;
 }

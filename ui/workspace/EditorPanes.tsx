@@ -59,7 +59,6 @@ export const EditorPanes = memo(function EditorPanes(props: EditorPanesProps) {
   const [draggedPaperWidth, setDraggedPaperWidth] = useState<number | null>(null);
   const [sync] = useState(() =>
     createPaneSync({
-      zoom: () => latest.current.textZoom,
       setSpacers: (entries) => source.current?.setSpacers(entries),
     }),
   );

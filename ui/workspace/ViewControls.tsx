@@ -3,10 +3,8 @@
 
 import { useEffect, type MouseEvent } from "react";
 import { localeBinding } from "../i18n";
-import { setViewZoom } from "../platform/host";
 import { fontChoices, layoutChoices } from "./settings";
-import { localStore } from "./storage";
-import { readViewZoom, wheelZoomStep } from "./textZoom";
+import { wheelZoomStep } from "./textZoom";
 
 // The zoom buttons keep the editor's focus.
 const keepFocus = (event: MouseEvent) => event.preventDefault();
@@ -79,11 +77,4 @@ export function useCtrlWheelZoom(onStep: (delta: number) => void): void {
     window.addEventListener("wheel", onWheel, { passive: false });
     return () => window.removeEventListener("wheel", onWheel);
   }, [onStep]);
-}
-
-/** The web view's own zoom, set once when the page starts and never changed afterwards. */
-export function useStartUpViewZoom(): void {
-  useEffect(() => {
-    setViewZoom(readViewZoom(localStore())).catch((error: unknown) => console.error("the view zoom was not set", error));
-  }, []);
 }

@@ -31,7 +31,7 @@ import type { SettingsStore } from "./settingsStore";
 import { useSettings } from "./settingsStore";
 import { useAppTheme } from "./settingsTheme";
 import { EditorPanes } from "./EditorPanes";
-import { FontSelect, LayoutSelect, useCtrlWheelZoom, useStartUpViewZoom, ZoomControl } from "./ViewControls";
+import { FontSelect, LayoutSelect, useCtrlWheelZoom, ZoomControl } from "./ViewControls";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
@@ -59,7 +59,6 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const [syntaxTarget, setSyntaxTarget] = useState(noTarget);
 
   useAppTheme(settings.appTheme);
-  useStartUpViewZoom();
   useCtrlWheelZoom(workspace.stepTextZoom);
   useEffect(() => workspace.start(), [workspace]);
   useEffect(() => {
