@@ -20,7 +20,11 @@ import {
   writeSettingsFile,
 } from "./workspace-helpers.mjs";
 
-const requestsOf = (profile, kind) => profile.dialogLog().filter((d) => d.kind === kind).map((d) => d.request);
+const requestsOf = (profile, kind) =>
+  profile
+    .dialogLog()
+    .filter((d) => d.kind === kind)
+    .map((d) => d.request);
 
 const saveCell = (app) =>
   app.exec(`const cell = document.querySelector(".status-bar .status-save");
@@ -185,7 +189,9 @@ test("save-as and the exports ask before the name with its ending replaces a fil
         kind: "warning",
         buttons: ["キャンセル", "置き換え"],
       });
-      await waitFor(() => requestsOf(profile, "save").length === saves + 2, { message: `the dialog again for ${file}` });
+      await waitFor(() => requestsOf(profile, "save").length === saves + 2, {
+        message: `the dialog again for ${file}`,
+      });
       assert.equal(requestsOf(profile, "save")[saves + 1].defaultPath, at(file));
       await sleep(300);
       assert.equal(readFileSync(at(file), "utf8"), "old", `${file} kept`);
@@ -228,7 +234,10 @@ test("save-as onto a file another tab holds leaves one tab on it; that tab's uns
     profile.scriptDialogs({ save: [file], message: ["置き換え", "キャンセル"] });
     await chord(app, Key.CONTROL, Key.SHIFT, "s");
     const question = await nextBox(profile, 2);
-    assert.equal(question.message, "「a.md」は別のタブで開いていて、未保存の変更があります。その変更を破棄して置き換えますか？");
+    assert.equal(
+      question.message,
+      "「a.md」は別のタブで開いていて、未保存の変更があります。その変更を破棄して置き換えますか？",
+    );
     assert.deepEqual(question.buttons, ["キャンセル", "置き換え"]);
     await sleep(300);
     assert.equal(readFileSync(file, "utf8"), "second");

@@ -98,7 +98,9 @@ export interface FileEnding {
 /** The path as chosen when it ends in a kept extension (in any case), else with the added one. */
 export function withEnding(path: string, ending: FileEnding): string {
   const lower = path.toLowerCase();
-  return ending.keep.some((extension) => lower.endsWith(`.${extension.toLowerCase()}`)) ? path : `${path}.${ending.add}`;
+  return ending.keep.some((extension) => lower.endsWith(`.${extension.toLowerCase()}`))
+    ? path
+    : `${path}.${ending.add}`;
 }
 
 export function stripMarkdownExtension(name: string): string {
