@@ -7,7 +7,7 @@ BUILD_DIR ?= build
 PREFIX ?= /usr/local
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test bench install clean
+.PHONY: all deps build run test test-asan bench lint format install clean
 
 all: build
 
@@ -33,8 +33,20 @@ test: build
 bench: build
 	@bench/run.sh
 
+# The host's unit tests under AddressSanitizer and UBSan, in a build folder of their own.
+test-asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVERDEL_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j2 --target verdel_core_tests
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j2
+
+lint: deps
+	@tools/lint.sh
+
+format: deps
+	@tools/lint.sh --fix
+
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan
