@@ -14,9 +14,13 @@ const unmeasured = [
 ];
 
 const file = process.argv[2];
-const rows = file && existsSync(file)
-  ? readFileSync(file, "utf8").split("\n").filter(Boolean).map((line) => JSON.parse(line))
-  : [];
+const rows =
+  file && existsSync(file)
+    ? readFileSync(file, "utf8")
+        .split("\n")
+        .filter(Boolean)
+        .map((line) => JSON.parse(line))
+    : [];
 const measured = new Set(rows.map((row) => row.measure));
 
 const width = Math.max(...[...rows.map((r) => r.measure), ...unmeasured.map(([m]) => m)].map((m) => m.length));
