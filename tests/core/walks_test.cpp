@@ -111,9 +111,12 @@ TEST_F(TreeFixture, AnswersJsonWithMembersInOrderAndNullChildrenForFiles) {
 // The replies are written straight from the records; the page must get the
 // very text a JSON library writes for the same values.
 TEST(ReplyText, IsTheTextAJsonLibraryWritesForTheRecords) {
-    const std::vector<std::string> names{
-        "plain.md", "quote\"back\\slash.md", "tab\tnew\nline\rcr\bbs\fff.md",
-        std::string{"nul\0x\x01\x1F\x7F.md", 11}, "été 漢字 🙂\u2028.md", ""};
+    const std::vector<std::string> names{"plain.md",
+                                         "quote\"back\\slash.md",
+                                         "tab\tnew\nline\rcr\bbs\fff.md",
+                                         std::string{"nul\0x\x01\x1F\x7F.md", 11},
+                                         "été 漢字 🙂\u2028.md",
+                                         ""};
     Nodes nodes;
     for (const std::string& name : names) nodes.push_back(file("/r", name));
     nodes.push_back(folder("/r", "dir", {file("/r/dir", "in\"side.md"), folder("/r/dir", "e", {})}));
