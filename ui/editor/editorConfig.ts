@@ -21,6 +21,7 @@ import {
 } from "./editorSlots";
 import { imageDataPills } from "./imageDataPills";
 import { markdownSupport } from "./markdownSupport";
+import { searchPhrases } from "./searchPhrases";
 import { segmentMouseSelection } from "./segmentMouseSelection";
 import { sourceSpacerField } from "./sourceSpacers";
 
@@ -44,6 +45,7 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension)
     filled(fontSlot, options),
     filled(dataPillSlot, options),
     search({ top: true }),
+    searchPhrases,
     keymap.of(editorKeymap),
     libraryKeymaps,
     markdownSupport,
@@ -66,6 +68,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     sourceSpacerField,
     imageDataPills,
     search({ top: true }),
+    searchPhrases,
     keymap.of(editorKeymap),
     libraryKeymaps,
     markdownSupport,
