@@ -4,12 +4,20 @@ import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, Origin } from "selenium-webdriver";
 import { launch, makeProfile, run, waitFor } from "./harness.mjs";
-import { VIEW, chord, editorText, localItem, placeCaret, type, waitForActiveFile, writeSettingsFile } from "./workspace-helpers.mjs";
+import {
+  VIEW,
+  chord,
+  editorText,
+  localItem,
+  placeCaret,
+  type,
+  waitForActiveFile,
+  writeSettingsFile,
+} from "./workspace-helpers.mjs";
 
 const SOURCE = `document.querySelector(".source-pane .cm-content").cmTile.root.view`;
 const sourceText = (app) => app.exec(`return ${SOURCE}.state.doc.toString();`);
-const heads = (app) =>
-  app.exec(`return [${VIEW}.state.selection.main.head, ${SOURCE}.state.selection.main.head];`);
+const heads = (app) => app.exec(`return [${VIEW}.state.selection.main.head, ${SOURCE}.state.selection.main.head];`);
 
 async function start(profile, text, settings, options = {}) {
   const file = join(profile.files, "doc.md");
@@ -38,9 +46,12 @@ async function withProgram(text, settings, body) {
 
 async function chooseLayout(app, layout) {
   await app.driver.findElement(By.css(`select.view-select option[value="${layout}"]`)).click();
-  await waitFor(async () => (await app.exec(`return !!document.querySelector(".source-pane");`)) === (layout === "both"), {
-    message: `the ${layout} layout`,
-  });
+  await waitFor(
+    async () => (await app.exec(`return !!document.querySelector(".source-pane");`)) === (layout === "both"),
+    {
+      message: `the ${layout} layout`,
+    },
+  );
 }
 
 const focusSource = (app, offset) =>
@@ -108,7 +119,9 @@ test("a composition in one pane leaves the other as it was until it ends; then t
     assert.equal(await sourceText(app), composed);
     assert.equal(await editorText(app), doc, "the live pane waits while the source pane composes");
 
-    await app.exec(`${SOURCE}.contentDOM.dispatchEvent(new CompositionEvent("compositionend", { bubbles: true, data: "日本語" }));`);
+    await app.exec(
+      `${SOURCE}.contentDOM.dispatchEvent(new CompositionEvent("compositionend", { bubbles: true, data: "日本語" }));`,
+    );
     await waitFor(async () => (await editorText(app)) === composed, { message: "the text after the composition" });
     assert.deepEqual(await heads(app), [8, 8]);
     await placeCaret(app, 8);
@@ -127,13 +140,17 @@ test("a table drawn as one block gives its last source line all its extra height
   const rows = Array.from({ length: 10 }, (_, i) => `| row ${i} | ${i * 7} |`);
   const doc = ["# Heading", "", "para", "", "| name | value |", "| --- | --- |", ...rows, "", "after", ""].join("\n");
   await withProgram(doc, { defaultLayout: "both" }, async (app) => {
-    await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-lp-tablewrap");`), { message: "the table" });
+    await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-lp-tablewrap");`), {
+      message: "the table",
+    });
     const expected = () =>
       app.exec(`const h = ${SOURCE}.defaultLineHeight;
         const heading = document.querySelector(".editor-pane .cm-lp-h1").getBoundingClientRect().height;
         const table = document.querySelector(".editor-pane .cm-lp-tablewrap").getBoundingClientRect().height;
         return { 1: heading - h, 16: table - 12 * h };`);
-    await waitFor(async () => Object.keys(await spacers(app)).join() === "1,16", { message: "spacers under lines 1 and 16" });
+    await waitFor(async () => Object.keys(await spacers(app)).join() === "1,16", {
+      message: "spacers under lines 1 and 16",
+    });
     const shown = await spacers(app);
     const wanted = await expected();
     for (const line of [1, 16]) {
@@ -149,11 +166,14 @@ test("a table drawn as one block gives its last source line all its extra height
 
 const svg = (height) =>
   "data:image/svg+xml;base64," +
-  Buffer.from(`<svg xmlns="http://www.w3.org/2000/svg" width="300" height="${height}"><rect width="300" height="${height}" fill="#68a"/></svg>`).toString("base64");
+  Buffer.from(
+    `<svg xmlns="http://www.w3.org/2000/svg" width="300" height="${height}"><rect width="300" height="${height}" fill="#68a"/></svg>`,
+  ).toString("base64");
 
 /** About 1 MB of headings, long paragraphs, tables, pictures of several heights, lists and code. */
 function mixedDocument() {
-  const words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt ut labore".split(" ");
+  const words =
+    "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor incididunt ut labore".split(" ");
   const pictures = [40, 120, 260].map(svg);
   const lines = [];
   for (let n = 0; lines.join("\n").length < 1_000_000 - 2000; n++) {
@@ -235,7 +255,9 @@ async function scrollAndCheck(app, pane, fraction, what) {
   await settled(app);
   await app.exec(`window.scrollCounts.main.length = window.scrollCounts.source.length = 0;`);
   const target = pane === "main" ? VIEW : SOURCE;
-  await app.exec(`const s = ${target}.scrollDOM; s.scrollTop = Math.round((s.scrollHeight - s.clientHeight) * ${fraction});`);
+  await app.exec(
+    `const s = ${target}.scrollDOM; s.scrollTop = Math.round((s.scrollHeight - s.clientHeight) * ${fraction});`,
+  );
   await settled(app);
   const gaps = await alignment(app);
   const shown = gaps.filter((g) => g.gap !== null);
@@ -261,9 +283,12 @@ function randomFractions(count, seed) {
 }
 
 async function setZoom(app, zoom) {
-  await app.exec(`const steps = Math.round((arguments[0] - Number(localStorage.getItem("contentZoom") ?? 1)) * 10);
+  await app.exec(
+    `const steps = Math.round((arguments[0] - Number(localStorage.getItem("contentZoom") ?? 1)) * 10);
     for (let i = 0; i < Math.abs(steps); i++)
-      window.dispatchEvent(new WheelEvent("wheel", { deltaY: steps > 0 ? -100 : 100, ctrlKey: true, cancelable: true }));`, zoom);
+      window.dispatchEvent(new WheelEvent("wheel", { deltaY: steps > 0 ? -100 : 100, ctrlKey: true, cancelable: true }));`,
+    zoom,
+  );
   await waitFor(async () => Number(await localItem(app, "contentZoom")) === zoom, { message: `zoom ${zoom}` });
 }
 
@@ -292,7 +317,13 @@ test("on a long mixed document the panes show the same lines side by side wherev
       await scrollAndCheck(app, i % 2 ? "main" : "source", fraction, `after the resize, place ${i}`);
     }
     const divider = await app.driver.findElement(By.css(".divider"));
-    await app.driver.actions().move({ origin: divider }).press().move({ origin: Origin.POINTER, x: -150, y: 0 }).release().perform();
+    await app.driver
+      .actions()
+      .move({ origin: divider })
+      .press()
+      .move({ origin: Origin.POINTER, x: -150, y: 0 })
+      .release()
+      .perform();
     for (const [i, fraction] of randomFractions(4, 9).entries()) {
       await scrollAndCheck(app, i % 2 ? "main" : "source", fraction, `after the divider drag, place ${i}`);
     }
@@ -309,10 +340,18 @@ test("the divider keeps each pane between a fifth and four fifths of the row", a
     assert.equal(await share(), 50);
     const row = await app.exec(`const r = document.querySelector(".split").getBoundingClientRect();
       return { left: r.left, width: r.width, y: Math.round(r.top + r.height / 2) };`);
-    for (const [at, expected] of [[0.02, 20], [0.98, 80], [0.4, 40]]) {
+    for (const [at, expected] of [
+      [0.02, 20],
+      [0.98, 80],
+      [0.4, 40],
+    ]) {
       const divider = await app.driver.findElement(By.css(".divider"));
-      await app.driver.actions().move({ origin: divider }).press()
-        .move({ x: Math.round(row.left + row.width * at), y: row.y }).perform();
+      await app.driver
+        .actions()
+        .move({ origin: divider })
+        .press()
+        .move({ x: Math.round(row.left + row.width * at), y: row.y })
+        .perform();
       assert.equal(await app.exec(`return document.body.style.cursor;`), "col-resize");
       await app.driver.actions().release().perform();
       const now = await share();
@@ -345,7 +384,11 @@ test("text zoom steps by a tenth within 60 % and 250 %, follows Ctrl with the wh
     for (let i = 0; i < 20; i++) await plus.click();
     await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "250 %" });
     assert.equal((await zoomShown(app)).label, "250%", "no more than 250 %");
-    assert.equal(await app.exec(`return document.activeElement.classList.contains("cm-content");`), true, "the buttons keep the editor's focus");
+    assert.equal(
+      await app.exec(`return document.activeElement.classList.contains("cm-content");`),
+      true,
+      "the buttons keep the editor's focus",
+    );
 
     // The driver's wheel carries no modifier keys: the wheel is turned through the X server.
     const [x, y] = await app.exec(`const r = ${VIEW}.scrollDOM.getBoundingClientRect();
@@ -355,7 +398,9 @@ test("text zoom steps by a tenth within 60 % and 250 %, follows Ctrl with the wh
     await app.exec(`${VIEW}.scrollDOM.scrollTop = 300;`);
     const scrollTop = await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`);
     await xdo("keydown", "ctrl", "click", 5, "keyup", "ctrl");
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", { message: "a wheel turn down with Ctrl" });
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", {
+      message: "a wheel turn down with Ctrl",
+    });
     await xdo("keydown", "ctrl", "click", 4, "click", 4, "keyup", "ctrl");
     await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "wheel turns up with Ctrl" });
     // A turn of the wheel would scroll by lines; zooming keeps the top line where it was.
@@ -372,7 +417,10 @@ test("text zoom steps by a tenth within 60 % and 250 %, follows Ctrl with the wh
     // The web view's own zoom comes from "zoom" at start-up.
     const { width } = await app.driver.manage().window().getRect();
     const zoomedWidth = await app.exec(`return window.innerWidth;`);
-    assert.ok(Math.abs(zoomedWidth - width / 1.5) <= 2, `the web view zoom of 1.5: window ${width}, page ${zoomedWidth}`);
+    assert.ok(
+      Math.abs(zoomedWidth - width / 1.5) <= 2,
+      `the web view zoom of 1.5: window ${width}, page ${zoomedWidth}`,
+    );
   } finally {
     await app.quit();
     profile.remove();
@@ -391,7 +439,12 @@ test("the paper handle sets the sheet's width, no narrower than 480 px, and the 
   try {
     assert.deepEqual(await sheet(app), { width: 635, paper: "635px" });
     const handle = await app.driver.findElement(By.css(".paper-resizer"));
-    await app.driver.actions().move({ origin: handle }).press().move({ origin: Origin.POINTER, x: 100, y: 0 }).perform();
+    await app.driver
+      .actions()
+      .move({ origin: handle })
+      .press()
+      .move({ origin: Origin.POINTER, x: 100, y: 0 })
+      .perform();
     const wider = await sheet(app);
     assert.ok(Math.abs(wider.width - 835) <= 2 && wider.paper === `${wider.width}px`, JSON.stringify(wider));
     await app.driver.actions().move({ origin: Origin.POINTER, x: -400, y: 0 }).perform();
@@ -415,9 +468,12 @@ test("A4 draws pages of 297 page-mm with bands between them, and the status bar 
   await withProgram(doc, { pageStyle: "a4" }, async (app) => {
     const page = ((297 * 96) / 25.4) * 0.8;
     await placeCaret(app, doc.length);
-    await waitFor(async () => /\//.test(await app.exec(`return document.querySelector(".status-page")?.textContent ?? "";`)), {
-      message: "the page indicator",
-    });
+    await waitFor(
+      async () => /\//.test(await app.exec(`return document.querySelector(".status-page")?.textContent ?? "";`)),
+      {
+        message: "the page indicator",
+      },
+    );
     const total = await app.exec(`return Math.max(1, Math.ceil(${VIEW}.contentHeight / ${page}));`);
     assert.ok(total >= 3, `the document fills ${total} pages`);
     const indicator = await app.exec(`return document.querySelector(".status-page").textContent;`);

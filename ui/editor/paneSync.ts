@@ -57,10 +57,10 @@ export function copyWhole(from: EditorView, to: EditorView, flag: MirrorFlag): v
 
 /**
  * Brings the line at the top of `from` to the top of `to`, at the same
- * distance from the scroller's top edge. Answers false when `from` has no
- * position to sample.
+ * distance from the scroller's top edge; `zoom` is the panes' text zoom.
+ * Answers false when `from` has no position to sample.
  */
-export function syncScroll(from: EditorView, to: EditorView): boolean {
+export function syncScroll(from: EditorView, to: EditorView, zoom: number): boolean {
   const box = from.scrollDOM.getBoundingClientRect();
   const top = from.documentTop;
   if (box.height === 0 || !Number.isFinite(top)) return false;
@@ -75,13 +75,16 @@ export function syncScroll(from: EditorView, to: EditorView): boolean {
   const scale = to.scaleY;
   const documentOffset = to.documentTop - toBox.top + to.scrollDOM.scrollTop * scale;
   const offset = (targetBlock.top + documentOffset - d) / scale;
-  // Scroll offsets are whole pixels: moving a pane that is already within
-  // one of its place would only start the two panes nudging each other.
-  if (Math.abs(offset - to.scrollDOM.scrollTop) * scale >= 1.5) to.scrollDOM.scrollTop = offset;
+  // Scroll offsets are whole pixels of the zoomed pane: moving a pane that is
+  // already within a pixel and a half on screen of its place would only start
+  // the two panes nudging each other.
+  if (Math.abs(offset - to.scrollDOM.scrollTop) * zoom >= 1.5) to.scrollDOM.scrollTop = offset;
   return true;
 }
 
 export interface PaneSyncOptions {
+  /** The text zoom in force. */
+  zoom(): number;
   /** Spacers for the source pane, sent only when they changed. */
   setSpacers(entries: readonly SpacerEntry[]): void;
 }
@@ -112,7 +115,7 @@ export function createPaneSync(options: PaneSyncOptions): PaneSync {
 
   function guarded(from: EditorView, to: EditorView): void {
     syncing = true;
-    syncScroll(from, to);
+    syncScroll(from, to, options.zoom());
     cancelAnimationFrame(syncRelease);
     syncRelease = requestAnimationFrame(() => {
       syncing = false;

@@ -42,7 +42,9 @@ class SpacerWidget extends WidgetType {
 
 function spacerDecorations(entries: readonly SpacerEntry[], doc: EditorView["state"]["doc"]): DecorationSet {
   const ranges: Range<Decoration>[] = [];
-  const sorted = entries.filter((e) => e.height > 0 && e.line >= 1 && e.line <= doc.lines).sort((a, b) => a.line - b.line);
+  const sorted = entries
+    .filter((e) => e.height > 0 && e.line >= 1 && e.line <= doc.lines)
+    .sort((a, b) => a.line - b.line);
   for (const entry of sorted) {
     const widget = Decoration.widget({ widget: new SpacerWidget(entry.height), block: true, side: 1 });
     ranges.push(widget.range(doc.line(entry.line).to));

@@ -2,7 +2,15 @@
 // and the source pane, kept in step with it. The row carries the text zoom;
 // the main pane carries the page style.
 
-import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from "react";
+import {
+  memo,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type PointerEvent as ReactPointerEvent,
+} from "react";
 import type { EditorView } from "@codemirror/view";
 import type { FormatName, SyntaxTarget } from "../editor/formatState";
 import { layoutFlags, pageScale, paperWidthAt, splitAt } from "../editor/layouts";
@@ -59,6 +67,7 @@ export const EditorPanes = memo(function EditorPanes(props: EditorPanesProps) {
   const [draggedPaperWidth, setDraggedPaperWidth] = useState<number | null>(null);
   const [sync] = useState(() =>
     createPaneSync({
+      zoom: () => latest.current.textZoom,
       setSpacers: (entries) => source.current?.setSpacers(entries),
     }),
   );

@@ -17,7 +17,12 @@ export interface FontSelectProps {
 export function FontSelect({ value, onChange }: FontSelectProps) {
   const { t } = localeBinding();
   return (
-    <select className="theme-select font-select" title={t("menu.font")} value={value} onChange={(e) => onChange(e.target.value)}>
+    <select
+      className="theme-select font-select"
+      title={t("menu.font")}
+      value={value}
+      onChange={(e) => onChange(e.target.value)}
+    >
       {fontChoices.map((choice) => (
         <option key={choice.value} value={choice.value}>
           {choice.label}
@@ -55,7 +60,12 @@ export interface LayoutSelectProps {
 export function LayoutSelect({ value, onChange }: LayoutSelectProps) {
   const { t } = localeBinding();
   return (
-    <select className="theme-select view-select" title={t("layout.viewMode")} value={value} onChange={(e) => onChange(e.target.value)}>
+    <select
+      className="theme-select view-select"
+      title={t("layout.viewMode")}
+      value={value}
+      onChange={(e) => onChange(e.target.value)}
+    >
       {layoutChoices.map((choice) => (
         <option key={choice.id} value={choice.id}>
           {t(choice.labelKey)}
