@@ -74,10 +74,11 @@ export function syncScroll(from: EditorView, to: EditorView, zoom: number): bool
   // Heights are in screen pixels, the scroll offset in the zoomed pane's own.
   const scale = to.scaleY;
   const documentOffset = to.documentTop - toBox.top + to.scrollDOM.scrollTop * scale;
-  const offset = (targetBlock.top + documentOffset - d) / scale;
-  // Scroll offsets are whole pixels of the zoomed pane: moving a pane that is
-  // already within a pixel and a half on screen of its place would only start
-  // the two panes nudging each other.
+  // Scroll offsets are whole pixels of the zoomed pane, and the engine drops
+  // a fraction rather than round it. Moving a pane that is already within a
+  // pixel and a half on screen of its place would only start the two panes
+  // nudging each other.
+  const offset = Math.round((targetBlock.top + documentOffset - d) / scale);
   if (Math.abs(offset - to.scrollDOM.scrollTop) * zoom >= 1.5) to.scrollDOM.scrollTop = offset;
   return true;
 }
