@@ -12,4 +12,33 @@ std::optional<std::string> markdown_argument(const std::vector<std::string>& arg
     return std::nullopt;
 }
 
+std::optional<std::string> absolute_path(std::string_view path, std::string_view cwd) {
+    if (path.empty()) return std::nullopt;
+    std::string joined;
+    if (path.starts_with('/')) {
+        joined = path;
+    } else {
+        if (!cwd.starts_with('/')) return std::nullopt;
+        joined = std::string{cwd} + "/" + std::string{path};
+    }
+    std::string result;
+    std::size_t at = 0;
+    while (at < joined.size()) {
+        const std::size_t slash = joined.find('/', at);
+        const std::size_t end = slash == std::string::npos ? joined.size() : slash;
+        const std::string_view part = std::string_view{joined}.substr(at, end - at);
+        if (!part.empty() && part != ".") {
+            result += '/';
+            result += part;
+        }
+        at = end + 1;
+    }
+    return result.empty() ? "/" : result;
+}
+
+std::optional<std::string> markdown_path(const std::vector<std::string>& args, std::string_view cwd) {
+    const auto argument = markdown_argument(args);
+    return argument ? absolute_path(*argument, cwd) : std::nullopt;
+}
+
 }  // namespace verdel::core

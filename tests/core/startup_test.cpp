@@ -42,3 +42,21 @@ TEST(PendingOpen, IsHandedOutOnce) {
     PendingOpen empty{std::nullopt};
     EXPECT_EQ(empty.take(), std::nullopt);
 }
+
+TEST(AbsolutePath, ResolvesAgainstTheLaunchingFolder) {
+    using verdel::core::absolute_path;
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases{
+        {"n.md", "/home/u/b", "/home/u/b/n.md"},
+        {"./notes/n.md", "/home/u/b/", "/home/u/b/notes/n.md"},
+        {"../a/n.md", "/home/u/b", "/home/u/b/../a/n.md"},
+        {"/srv//docs/./n.md", "/elsewhere", "/srv/docs/n.md"},
+        {"n.md", "", std::nullopt},
+        {"n.md", "relative/folder", std::nullopt},
+        {"", "/home", std::nullopt},
+    };
+    for (const auto& [path, cwd, expected] : cases) {
+        EXPECT_EQ(absolute_path(path, cwd), expected) << path << " in " << cwd;
+    }
+    EXPECT_EQ(verdel::core::markdown_path({"verdel", "--x", "Notes.MD"}, "/w"), "/w/Notes.MD");
+    EXPECT_EQ(verdel::core::markdown_path({"verdel", "a.txt"}, "/w"), std::nullopt);
+}

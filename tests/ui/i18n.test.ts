@@ -65,6 +65,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
   about: ["about.tagline", "about.version", "about.privacy", "about.builtWith", "about.close"],
   error: ["error.saveAsFailed", "error.exportHtmlFailed", "error.exportWordFailed", "error.openFailed"],
   dialog: ["dialog.delete"],
+  host: ["host.crashTitle", "host.crashMessage", "host.crashReload", "host.crashQuit"],
   tbl: [
     "tbl.new", "tbl.open", "tbl.folder", "tbl.save", "tbl.saveAs", "tbl.print", "tbl.pdf",
     "tbl.html", "tbl.word", "tbl.heading", "tbl.bullet", "tbl.ordered", "tbl.check",

@@ -89,6 +89,11 @@ export function dirName(path: string): string {
   return cut < 0 ? "" : path.slice(0, cut);
 }
 
+/** "/x", "\\server\x" or "C:\x": a path that does not depend on a working folder. */
+export function isAbsolutePath(path: string): boolean {
+  return /^(\/|\\\\|[A-Za-z]:[\\/])/.test(path);
+}
+
 export function stripMarkdownExtension(name: string): string {
   return name.replace(/\.(md|markdown)$/i, "");
 }
