@@ -1,5 +1,7 @@
 #include "core/startup.hpp"
 
+#include <cstdlib>
+
 #include "core/unicode.hpp"
 
 namespace verdel::core {
@@ -33,7 +35,19 @@ std::optional<std::string> absolute_path(std::string_view path, std::string_view
         }
         at = end + 1;
     }
-    return result.empty() ? "/" : result;
+    if (result.empty()) return "/";
+    // ".." goes up from where a link leads, not from the text before it:
+    // the folder is asked for its real path, the name kept as typed.
+    const std::size_t last = result.rfind('/');
+    if (result.find("/../") != std::string::npos || result.ends_with("/..")) {
+        if (char* real = ::realpath(result.substr(0, last == 0 ? 1 : last).c_str(), nullptr)) {
+            std::string folder{real};
+            std::free(real);
+            const std::string name = result.substr(last + 1);
+            if (name != "..") return folder == "/" ? "/" + name : folder + "/" + name;
+        }
+    }
+    return result;
 }
 
 std::optional<std::string> markdown_path(const std::vector<std::string>& args, std::string_view cwd) {

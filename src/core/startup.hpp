@@ -15,8 +15,8 @@ std::optional<std::string> markdown_argument(const std::vector<std::string>& arg
 
 // `path` made absolute against `cwd`, the folder the launching process ran
 // in, with "." components and repeated separators left out; nothing when it
-// is relative and `cwd` is not a full path. ".." is kept, since a link may
-// make it lead elsewhere than the text suggests.
+// is relative and `cwd` is not a full path. A path with ".." takes the real
+// path of its folder when that folder exists, and keeps the ".." otherwise.
 std::optional<std::string> absolute_path(std::string_view path, std::string_view cwd);
 
 // The Markdown argument of a launch from `cwd`, as a full path.

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -196,8 +197,18 @@ App::~App() = default;
 void App::build_web_view() {
     const auto web_data = options_.data_dir / "webview";
     const GString_ cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
-    auto manager = GPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-        "base-data-directory", web_data.c_str(), "base-cache-directory", cache.get(), nullptr));
+    // The engine's helpers refuse to start on a data folder they cannot
+    // use; then the page's storage lasts for this run only.
+    std::error_code unusable;
+    std::filesystem::create_directories(web_data, unusable);
+    if (unusable) {
+        std::fprintf(stderr, "verdel: %s: %s; the page's storage is kept for this run only\n",
+                     web_data.c_str(), unusable.message().c_str());
+    }
+    auto manager = GPtr<WebKitWebsiteDataManager>::adopt(
+        unusable ? webkit_website_data_manager_new_ephemeral()
+                 : webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
+                                                   "base-cache-directory", cache.get(), nullptr));
     context_ = GPtr<WebKitWebContext>::adopt(
         webkit_web_context_new_with_website_data_manager(manager.get()));
     webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
