@@ -6,6 +6,7 @@ import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/format
 import { FormatToolbar } from "../editor/FormatToolbar";
 import { MarkdownEditor } from "../editor/MarkdownEditor";
 import type { MarkdownCommand } from "../editor/markdownCommands";
+import { pastedImageHandler } from "./pastedImages";
 import { SyntaxBar } from "../editor/SyntaxBar";
 import { editorThemeId } from "../editor/themes";
 import { localeBinding } from "../i18n";
@@ -95,6 +96,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const pageIndicator = usePageIndicator(view, caret, settings.pageStyle, settings.defaultLayout);
   const live = settings.defaultLayout !== "source";
   const updateSettings = settingsStore.update;
+
+  const storePastedImage = useMemo(() => pastedImageHandler(workspace, settingsStore), [workspace, settingsStore]);
 
   const runOnEditor = useCallback(
     (command: MarkdownCommand) => {
@@ -192,10 +195,12 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           livePreview={live}
           fontFamily={settings.fontFamily}
           fontSize={settings.fontSize}
+          cleanAiPaste={settings.cleanAiPaste}
+          onPasteImage={storePastedImage}
         />
       </div>
     ),
-    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live],
+    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live, storePastedImage],
   );
   const maxLine = view ? view.state.doc.lines : 1;
   const dialogViews = useMemo(
