@@ -13,7 +13,7 @@ namespace verdel::shell {
 namespace {
 
 // Clipboard types kept as they come, most wanted first, with the type the
-// page is told.
+// page is told. Other pictures GDK can load are converted to PNG.
 struct KeptType {
     const char* target;
     const char* mime;
@@ -28,42 +28,54 @@ constexpr KeptType kKeptTypes[]{
 struct ClipboardRead {
     ClipboardDone done;
     std::string mime;
+    // Answer the bytes as they are, or converted to PNG.
+    bool keep = true;
 };
 
 nlohmann::json image_json(const std::string& mime, std::string_view bytes) {
     return {{"mime", mime}, {"base64", core::encode_base64(bytes)}};
 }
 
-void read_as_png(GtkClipboard* clipboard, std::unique_ptr<ClipboardRead> read) {
-    gtk_clipboard_request_image(
-        clipboard,
-        +[](GtkClipboard*, GdkPixbuf* pixbuf, gpointer data) {
-            std::unique_ptr<ClipboardRead> read{static_cast<ClipboardRead*>(data)};
-            if (!pixbuf) return read->done(nlohmann::json(nullptr));
-            gchar* buffer = nullptr;
-            gsize size = 0;
-            GError* error = nullptr;
-            if (!gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr)) {
-                std::string message = error ? error->message : "the picture could not be stored as PNG";
-                g_clear_error(&error);
-                return read->done(core::Error{std::move(message)});
-            }
-            const GString_ owned{buffer};
-            read->done(image_json("image/png", {buffer, size}));
-        },
-        read.release());
+// Whether GDK can load pictures of this type.
+bool loadable(const char* mime) {
+    GSList* formats = gdk_pixbuf_get_formats();
+    bool found = false;
+    for (GSList* f = formats; f && !found; f = f->next) {
+        gchar** types = gdk_pixbuf_format_get_mime_types(static_cast<GdkPixbufFormat*>(f->data));
+        for (gchar** t = types; t && *t && !found; ++t) found = g_strcmp0(*t, mime) == 0;
+        g_strfreev(types);
+    }
+    g_slist_free(formats);
+    return found;
 }
 
-void read_kept_type(GtkClipboard* clipboard, GdkAtom target, std::unique_ptr<ClipboardRead> read) {
+// A picture in a type the page cannot show, stored as PNG.
+core::Result<nlohmann::json> as_png(const std::string& mime, const guchar* bytes, gsize length) {
+    GError* error = nullptr;
+    auto loader = GPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_mime_type(mime.c_str(), &error));
+    const bool loaded = loader && gdk_pixbuf_loader_write(loader.get(), bytes, length, &error) &&
+                        gdk_pixbuf_loader_close(loader.get(), &error);
+    GdkPixbuf* pixbuf = loaded ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    if (!pixbuf || !gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr)) {
+        std::string message = error ? error->message : "the picture on the clipboard could not be read";
+        g_clear_error(&error);
+        return core::Error{std::move(message)};
+    }
+    const GString_ owned{buffer};
+    return image_json("image/png", {buffer, size});
+}
+
+void read_target(GtkClipboard* clipboard, GdkAtom target, std::unique_ptr<ClipboardRead> read) {
     gtk_clipboard_request_contents(
         clipboard, target,
-        +[](GtkClipboard* clipboard, GtkSelectionData* selection, gpointer data) {
+        +[](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
             std::unique_ptr<ClipboardRead> read{static_cast<ClipboardRead*>(data)};
             gint length = 0;
             const guchar* bytes = selection ? gtk_selection_data_get_data_with_length(selection, &length) : nullptr;
-            // An owner that offers a type and then gives nothing may still
-            // give a picture through another one.
-            if (!bytes || length <= 0) return read_as_png(clipboard, std::move(read));
+            if (!bytes || length <= 0) return read->done(nlohmann::json(nullptr));
+            if (!read->keep) return read->done(as_png(read->mime, bytes, static_cast<gsize>(length)));
             read->done(image_json(read->mime, {reinterpret_cast<const char*>(bytes),
                                                static_cast<std::size_t>(length)}));
         },
@@ -83,11 +95,15 @@ void read_clipboard_image(ClipboardDone done) {
                 for (gint i = 0; i < count; ++i) {
                     if (atoms[i] != wanted) continue;
                     read->mime = kept.mime;
-                    return read_kept_type(clipboard, wanted, std::move(read));
+                    return read_target(clipboard, wanted, std::move(read));
                 }
             }
-            if (atoms && gtk_targets_include_image(atoms, count, FALSE)) {
-                return read_as_png(clipboard, std::move(read));
+            for (gint i = 0; i < count; ++i) {
+                const GString_ name{gdk_atom_name(atoms[i])};
+                if (!name || !g_str_has_prefix(name.get(), "image/") || !loadable(name.get())) continue;
+                read->mime = name.get();
+                read->keep = false;
+                return read_target(clipboard, atoms[i], std::move(read));
             }
             read->done(nlohmann::json(nullptr));
         },

@@ -53,6 +53,11 @@ describe("htmlToMarkdown", () => {
       `<p>A <b>bold</b> word and <a href="https://example.com/x">a link</a>.</p>`,
       "A **bold** word and [a link](https://example.com/x).",
     ],
+    [
+      "the engine's converted spaces as ordinary ones",
+      `<p>A<span class="Apple-converted-space">\u00a0</span><b>bold</b><span class="Apple-converted-space">&nbsp;&nbsp;</span>word&nbsp;kept</p>`,
+      "A **bold** word\u00a0kept",
+    ],
     ["headings, emphasis and rules", "<h2>Title</h2><p><em>soft</em></p><hr>", "## Title\n\n*soft*\n\n---"],
     ["bullets", "<ul><li>one</li><li>two</li></ul>", "-   one\n-   two"],
     [

@@ -53,9 +53,7 @@ function handlePaste(event: ClipboardEvent, view: EditorView, context: PasteCont
     return true;
   }
   if (data.files.length > 0) return false;
-  const html = data.getData("text/html");
-  const plain = data.getData("text/plain");
-  if (html === "" && plain === "" && data.getData("text/uri-list") === "") {
+  if (data.types.length === 0) {
     // A clipboard holding only a picture reaches the page without any data:
     // the host reads it.
     if (!store) return false;
@@ -63,6 +61,8 @@ function handlePaste(event: ClipboardEvent, view: EditorView, context: PasteCont
     void insertImage(view, host.clipboardImage(), store);
     return true;
   }
+  const html = data.getData("text/html");
+  const plain = data.getData("text/plain");
   if (linksSelection(view, plain)) return false;
   const text = pastedText(html, plain, context.cleanAiPaste);
   if (text === null) return false;

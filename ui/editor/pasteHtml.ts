@@ -86,8 +86,13 @@ function createConverter(): TurndownService {
 
 let converter: TurndownService | undefined;
 
+// The engine's copy writes a space beside a tag as a no-break space in a
+// span of this class; in the text it is an ordinary space.
+const convertedSpace = /<span class="?Apple-converted-space"?>((?:&nbsp;|\u00a0| )*)<\/span>/g;
+
 /** The Markdown for a piece of clipboard HTML, trimmed. */
 export function htmlToMarkdown(html: string): string {
   converter ??= createConverter();
-  return converter.turndown(html).trim();
+  const spaced = html.replace(convertedSpace, (_span, spaces: string) => spaces.replace(/&nbsp;|\u00a0/g, " "));
+  return converter.turndown(spaced).trim();
 }
