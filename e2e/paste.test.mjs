@@ -55,15 +55,17 @@ async function setDoc(app, text, selection = { anchor: text.length }) {
 }
 
 const settlesTo = (app, expected, message) =>
-  waitFor(async () => (await editorText(app)) === expected, { message: `${message}: ${JSON.stringify(expected)}` }).catch(
-    async () => assert.equal(await editorText(app), expected, message),
-  );
+  waitFor(async () => (await editorText(app)) === expected, {
+    message: `${message}: ${JSON.stringify(expected)}`,
+  }).catch(async () => assert.equal(await editorText(app), expected, message));
 
 /** Clicks an entry of the Settings menu by its label. */
 async function chooseSetting(app, label) {
   await app.driver.findElement(By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "設定")]`)).click();
   await app.driver
-    .findElement(By.xpath(`//div[contains(@class,"menu-row")][span[@class="menu-label" and text()=${JSON.stringify(label)}]]`))
+    .findElement(
+      By.xpath(`//div[contains(@class,"menu-row")][span[@class="menu-label" and text()=${JSON.stringify(label)}]]`),
+    )
     .click();
 }
 
@@ -115,7 +117,10 @@ test("rich text pastes as Markdown unless its plain text is Markdown already; th
     await paste(app, { "text/plain": reply });
     await settlesTo(app, "- a  \n- b\n", "the cleaned reply");
     await setDoc(app, "x ");
-    await paste(app, { "text/html": "<p>Here is the list:</p><ul><li><i>b</i></li></ul>", "text/plain": "Here is the list:\nb" });
+    await paste(app, {
+      "text/html": "<p>Here is the list:</p><ul><li><i>b</i></li></ul>",
+      "text/plain": "Here is the list:\nb",
+    });
     await settlesTo(app, "x -   *b*\n", "the cleaned conversion");
 
     // A web address pasted onto a selection still becomes a link.
@@ -206,7 +211,10 @@ test("an image pasted or dropped into an untitled document is embedded; a drop p
         at,
         picture,
       );
-    await drop(`dt.setData("text/uri-list", "file://" + arguments[1].split("/").map(encodeURIComponent).join("/"));`, 6);
+    await drop(
+      `dt.setData("text/uri-list", "file://" + arguments[1].split("/").map(encodeURIComponent).join("/"));`,
+      6,
+    );
     await settlesTo(app, `first ${embedded}line\nsecond line`, "the dropped file at its point");
 
     // A picture the engine hands over as a file of its own.

@@ -37,7 +37,8 @@ void serve(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer) {
     }
     const Entry& e = entries.at(info);
     gtk_selection_data_set(selection, gdk_atom_intern(e.type.c_str(), FALSE), 8,
-                           reinterpret_cast<const guchar*>(e.bytes.data()), static_cast<gint>(e.bytes.size()));
+                           reinterpret_cast<const guchar*>(e.bytes.data()),
+                           static_cast<gint>(e.bytes.size()));
 }
 
 }  // namespace
@@ -69,8 +70,8 @@ int main(int argc, char** argv) {
     GtkTargetEntry* table = gtk_target_table_new_from_list(targets, &count);
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     const gboolean owned = gtk_clipboard_set_with_data(
-        clipboard, table, static_cast<guint>(count), serve,
-        +[](GtkClipboard*, gpointer) { gtk_main_quit(); }, nullptr);
+        clipboard, table, static_cast<guint>(count), serve, +[](GtkClipboard*, gpointer) { gtk_main_quit(); },
+        nullptr);
     gtk_target_table_free(table, count);
     gtk_target_list_unref(targets);
     if (!owned) {

@@ -77,9 +77,9 @@ Result<std::string> to_json(Result<std::optional<std::string>> r) {
     return text_of(*r ? Reply(std::move(**r)) : Reply(nullptr));
 }
 
-Result<Reply> to_json(Result<ImageData> r) {
+Result<std::string> to_json(Result<ImageData> r) {
     if (!r) return Error{r.error()};
-    return Reply{{"mime", std::move(r->mime)}, {"base64", std::move(r->base64)}};
+    return text_of(Reply{{"mime", std::move(r->mime)}, {"base64", std::move(r->base64)}});
 }
 
 const std::vector<Command>& command_table() {

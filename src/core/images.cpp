@@ -16,9 +16,9 @@ std::optional<std::string> image_mime_for_name(std::string_view name) {
         const char* mime;
     };
     static constexpr Entry types[] = {
-        {"png", "image/png"},   {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"},   {"webp", "image/webp"},     {"svg", "image/svg+xml"},
-        {"bmp", "image/bmp"},   {"ico", "image/x-icon"},    {"avif", "image/avif"},
+        {"png", "image/png"}, {"jpg", "image/jpeg"},   {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"}, {"webp", "image/webp"},  {"svg", "image/svg+xml"},
+        {"bmp", "image/bmp"}, {"ico", "image/x-icon"}, {"avif", "image/avif"},
     };
     const std::size_t dot = name.rfind('.');
     const std::size_t slash = name.rfind('/');

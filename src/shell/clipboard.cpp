@@ -19,8 +19,8 @@ struct KeptType {
     const char* mime;
 };
 constexpr KeptType kKeptTypes[]{
-    {"image/png", "image/png"},   {"image/jpeg", "image/jpeg"}, {"image/jpg", "image/jpeg"},
-    {"image/gif", "image/gif"},   {"image/webp", "image/webp"}, {"image/svg+xml", "image/svg+xml"},
+    {"image/png", "image/png"}, {"image/jpeg", "image/jpeg"}, {"image/jpg", "image/jpeg"},
+    {"image/gif", "image/gif"}, {"image/webp", "image/webp"}, {"image/svg+xml", "image/svg+xml"},
     {"image/bmp", "image/bmp"},
 };
 
@@ -73,11 +73,12 @@ void read_target(GtkClipboard* clipboard, GdkAtom target, std::unique_ptr<Clipbo
         +[](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
             std::unique_ptr<ClipboardRead> read{static_cast<ClipboardRead*>(data)};
             gint length = 0;
-            const guchar* bytes = selection ? gtk_selection_data_get_data_with_length(selection, &length) : nullptr;
+            const guchar* bytes =
+                selection ? gtk_selection_data_get_data_with_length(selection, &length) : nullptr;
             if (!bytes || length <= 0) return read->done(nlohmann::json(nullptr));
             if (!read->keep) return read->done(as_png(read->mime, bytes, static_cast<gsize>(length)));
-            read->done(image_json(read->mime, {reinterpret_cast<const char*>(bytes),
-                                               static_cast<std::size_t>(length)}));
+            read->done(image_json(read->mime,
+                                  {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)}));
         },
         read.release());
 }

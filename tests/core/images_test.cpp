@@ -1,9 +1,9 @@
-#include <sys/stat.h>
+#include "core/images.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/commands.hpp"
-#include "core/images.hpp"
 #include "temp_dir.hpp"
 #include "test_files.hpp"
 
@@ -15,22 +15,22 @@ namespace {
 
 TEST(ImageMimeForName, KnowsTheImageExtensionsInAnyLetterCase) {
     const std::pair<std::string_view, std::optional<std::string>> cases[] = {
-        {"/a/shot.png", "image/png"},      {"/a/photo.JPG", "image/jpeg"},
-        {"/a/photo.jpeg", "image/jpeg"},   {"anim.gif", "image/gif"},
-        {"x.webp", "image/webp"},          {"logo.Svg", "image/svg+xml"},
-        {"old.bmp", "image/bmp"},          {"fav.ico", "image/x-icon"},
-        {"/a/notes.md", std::nullopt},     {"/a/png", std::nullopt},
-        {"/a.png/readme", std::nullopt},   {"/a/archive.png.gz", std::nullopt},
+        {"/a/shot.png", "image/png"}, {"/a/photo.JPG", "image/jpeg"},  {"/a/photo.jpeg", "image/jpeg"},
+        {"anim.gif", "image/gif"},    {"x.webp", "image/webp"},        {"logo.Svg", "image/svg+xml"},
+        {"old.bmp", "image/bmp"},     {"fav.ico", "image/x-icon"},     {"/a/notes.md", std::nullopt},
+        {"/a/png", std::nullopt},     {"/a.png/readme", std::nullopt}, {"/a/archive.png.gz", std::nullopt},
     };
     for (const auto& [name, mime] : cases) EXPECT_EQ(image_mime_for_name(name), mime) << name;
 }
 
 class ReadImageFile : public ::testing::Test {
-protected:
+  protected:
     Result<json> run(const std::string& path) {
         auto prepared = prepare_command("read_image_file", {{"path", path}}, context);
         if (!prepared) return Error{prepared.error()};
-        return prepared->run();
+        auto answer = prepared->run();
+        if (!answer) return Error{answer.error()};
+        return json::parse(*answer);
     }
 
     TempDir dir;

@@ -65,7 +65,11 @@ describe("htmlToMarkdown", () => {
       `<pre><code class="lang-css">a { color: red; }\n</code></pre>`,
       "```css\na { color: red; }\n```",
     ],
-    ["a PRE/CODE with language-js among other classes", `<pre><code class="hljs language-js">x()</code></pre>`, "```js\nx()\n```"],
+    [
+      "a PRE/CODE with language-js among other classes",
+      `<pre><code class="hljs language-js">x()</code></pre>`,
+      "```js\nx()\n```",
+    ],
     ["a PRE/CODE without a language", "<pre><code>plain\n\n</code></pre>", "```\nplain\n\n```"],
     ["code holding a fence gets a longer one", "<pre><code>```\nx\n```</code></pre>", "````\n```\nx\n```\n````"],
     [
@@ -151,9 +155,27 @@ describe("where a pasted image goes", () => {
   it.each([
     ["embed mode", "embed", "subfolder", "/notes/note.md", { kind: "embed" }],
     ["an unsaved document", "file", "subfolder", null, { kind: "embed" }],
-    ["a subfolder named after the document", "file", "subfolder", "/notes/note.md", { kind: "file", dir: "/notes/note", stem: "img", prefix: "note/" }],
-    ["a Windows path", "file", "subfolder", "C:\\notes\\Note.MD", { kind: "file", dir: "C:\\notes/Note", stem: "img", prefix: "Note/" }],
-    ["the same folder", "file", "sameFolder", "/notes/note.markdown", { kind: "file", dir: "/notes", stem: "note", prefix: "" }],
+    [
+      "a subfolder named after the document",
+      "file",
+      "subfolder",
+      "/notes/note.md",
+      { kind: "file", dir: "/notes/note", stem: "img", prefix: "note/" },
+    ],
+    [
+      "a Windows path",
+      "file",
+      "subfolder",
+      "C:\\notes\\Note.MD",
+      { kind: "file", dir: "C:\\notes/Note", stem: "img", prefix: "Note/" },
+    ],
+    [
+      "the same folder",
+      "file",
+      "sameFolder",
+      "/notes/note.markdown",
+      { kind: "file", dir: "/notes", stem: "note", prefix: "" },
+    ],
     ["a foreign mode saves files", "other", "elsewhere", "/n/a.md", { kind: "file", dir: "/n", stem: "a", prefix: "" }],
   ])("%s", (_case, mode, placement, path, plan) => {
     expect(imagePlan(mode, placement, path)).toEqual(plan);

@@ -36,7 +36,10 @@ const tableCell: TurndownService.Rule = {
   filter: ["th", "td"],
   replacement: (content, node) => {
     const first = node.parentNode?.firstChild === node;
-    const text = content.replace(/\s*\n+\s*/g, " ").replace(/\|/g, "\\|").trim();
+    const text = content
+      .replace(/\s*\n+\s*/g, " ")
+      .replace(/\|/g, "\\|")
+      .trim();
     return `${first ? "| " : " "}${text} |`;
   },
 };
@@ -58,7 +61,9 @@ const headlessTable: TurndownService.Rule = {
   },
   replacement: (content, node) => {
     const first = (node as HTMLTableElement).rows[0];
-    const columns = Array.from(first.childNodes).filter((cell) => cell.nodeName === "TD" || cell.nodeName === "TH").length;
+    const columns = Array.from(first.childNodes).filter(
+      (cell) => cell.nodeName === "TD" || cell.nodeName === "TH",
+    ).length;
     const lines = content.split("\n").filter((line) => line.trim() !== "");
     const separator = `|${" --- |".repeat(Math.max(1, columns))}`;
     return `\n\n${[lines[0], separator, ...lines.slice(1)].join("\n")}\n\n`;

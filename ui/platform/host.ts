@@ -48,9 +48,11 @@ interface MessageHandler {
 type Channel = "invoke" | "shell";
 
 function channel(name: Channel): MessageHandler {
-  const handlers = (window as unknown as {
-    webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
-  }).webkit?.messageHandlers;
+  const handlers = (
+    window as unknown as {
+      webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+    }
+  ).webkit?.messageHandlers;
   const found = handlers?.[name];
   if (!found) throw "the native host is not available";
   return found;

@@ -46,7 +46,12 @@ export interface WorkspaceProps {
   readonly settingsStore: SettingsStore;
 }
 
-const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = { help: false, about: false, settings: false, goToLine: false };
+const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = {
+  help: false,
+  about: false,
+  settings: false,
+  goToLine: false,
+};
 const noFormats: ReadonlySet<FormatName> = new Set();
 const noTarget: SyntaxTarget = { from: 0, to: 0, text: "" };
 
@@ -147,13 +152,25 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         activeFormats={activeFormats}
         right={
           <>
-            <FontSelect value={settings.fontFamily} onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })} />
+            <FontSelect
+              value={settings.fontFamily}
+              onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })}
+            />
             <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
           </>
         }
       />
     ),
-    [runOnEditor, runCommand, activeFormats, settings.fontFamily, state.textZoom, updateSettings, settingsStore, workspace],
+    [
+      runOnEditor,
+      runCommand,
+      activeFormats,
+      settings.fontFamily,
+      state.textZoom,
+      updateSettings,
+      settingsStore,
+      workspace,
+    ],
   );
   const tabStrip = useMemo(
     () => (
