@@ -23,7 +23,8 @@ import * as host from "../platform/host";
 import { createAutoSave } from "./autoSave";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
 import { joinPath, suggestedFileName, withMarkdownEnding } from "./fileNames";
-import { readShowAll, storeShowAll, type TreeNode } from "./folderTree";
+import { createFolderOperations, type FolderOperations } from "./folderOperations";
+import { readShowAll } from "./folderTree";
 import { loadRecentFiles, storeRecentFiles, withRecent, withoutRecent } from "./recentFiles";
 import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type StoredSession } from "./session";
 import { createSessionWriter } from "./sessionWriter";
@@ -66,9 +67,8 @@ export interface Workspace {
   removeRecent(path: string): void;
   clearRecent(): void;
 
-  setFolder(folder: string | null): void;
-  refreshTree(): Promise<void>;
-  setShowAll(showAll: boolean): void;
+  /** The working folder, its tree, search and file operations. */
+  readonly folders: FolderOperations;
   stepTextZoom(delta: number): void;
   resetTextZoom(): void;
   setPrintHtml(html: string | null): void;
@@ -99,7 +99,12 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     saving: false,
     folder: null,
     tree: [],
+    treeFailed: false,
     showAll: readShowAll(storage),
+    searchQuery: "",
+    searchResults: [],
+    searching: false,
+    searchFailed: false,
     recentFiles: loadRecentFiles(storage),
     textZoom: readTextZoom(storage),
     printHtml: null,
@@ -384,7 +389,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
         set({ tabs: withTab(id, { path, title: baseName(path), ...(clean ? { dirty: false } : {}) }) });
       }
       addRecent(path);
-      if (state.folder && isSameOrInside(state.folder, path)) void refreshTree();
+      if (state.folder && isSameOrInside(state.folder, path)) void folders.refreshTree();
     } catch (error) {
       await host
         .messageBox(errorText(error), { title: translate("error.saveAsFailed"), kind: "error" })
@@ -459,7 +464,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     if (!keepActive) load(states.get(activeId)!);
     set({ tabs: [...records, ...kept], activeTabId: activeId, docText: handle.view.state.doc });
     resynchronise();
-    if (restored.folder !== null) setFolder(restored.folder);
+    if (restored.folder !== null) folders.setFolder(restored.folder);
     focus();
     return true;
   }
@@ -530,27 +535,15 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     setRecentFiles([]);
   }
 
-  function setFolder(folder: string | null): void {
-    set({ folder, tree: [] });
-    void refreshTree();
-  }
-
-  async function refreshTree(): Promise<void> {
-    const { folder, showAll } = state;
-    if (!folder) return;
-    try {
-      const tree = await host.invoke<readonly TreeNode[]>("read_dir_tree", { path: folder, showAll });
-      if (state.folder === folder && Array.isArray(tree)) set({ tree });
-    } catch (error) {
-      console.error("could not list", folder, error);
-    }
-  }
-
-  function setShowAll(showAll: boolean): void {
-    storeShowAll(storage, showAll);
-    set({ showAll });
-    void refreshTree();
-  }
+  const folders = createFolderOperations({
+    get: () => state,
+    set,
+    openPath,
+    updateTab,
+    setRecentFiles,
+    view: () => editor?.view ?? null,
+    storage,
+  });
 
   function setTextZoom(zoom: number): void {
     storeTextZoom(storage, zoom);
@@ -585,6 +578,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       for (const stop of stops) stop();
       sessionWriter.stop();
       autoSave.stop();
+      folders.stop();
     };
   }
 
@@ -617,9 +611,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     addRecent,
     removeRecent,
     clearRecent,
-    setFolder,
-    refreshTree,
-    setShowAll,
+    folders,
     stepTextZoom: (delta) => setTextZoom(steppedTextZoom(state.textZoom, delta)),
     resetTextZoom: () => setTextZoom(1),
     setPrintHtml: (html) => set({ printHtml: html }),
