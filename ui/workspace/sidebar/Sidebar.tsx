@@ -92,15 +92,17 @@ export function Sidebar(props: SidebarProps) {
         else callbacks.rename(done.path, text, done.isDir);
       },
       cancelEdit(byKey) {
+        const was = edit;
         setEdit(null);
-        if (byKey) requestAnimationFrame(focusTree);
+        if (!byKey) return;
+        requestAnimationFrame(() => (was?.kind === "rename" ? focusRow(was.path) : focusTree()));
       },
       openMenu: (x, y, node) => setMenu({ x, y, node }),
       selectFile: callbacks.selectFile,
       selectImage: callbacks.selectImage,
       remove: callbacks.remove,
     }),
-    [currentPath, edit, callbacks, focusTree],
+    [currentPath, edit, callbacks, focusTree, focusRow],
   );
 
   const closeMenu = useCallback(
@@ -120,8 +122,8 @@ export function Sidebar(props: SidebarProps) {
       callbacks.leave();
     } else if (event.key === "ArrowDown") {
       event.preventDefault();
-      if (searchShown) treeArea.current?.querySelector<HTMLElement>(".hit-row")?.focus();
-      else focusTree();
+      const first = treeArea.current?.querySelector<HTMLElement>(searchShown ? ".hit-row" : '[role="treeitem"]');
+      first?.focus();
     }
   };
 

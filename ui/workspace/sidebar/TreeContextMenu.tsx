@@ -25,22 +25,35 @@ export function TreeContextMenu({ menu, onStartEdit, onDelete, onClose }: TreeCo
 
   useEffect(() => {
     list.current?.querySelector<HTMLButtonElement>("button")?.focus();
-    // The next click anywhere closes the menu, a click on one of its items
-    // too: the item acts first, since the page's handlers run before the
-    // window's in the bubbling phase.
-    const onClick = () => onClose(false);
+    // The next click anywhere closes the menu. Only a click whose press came
+    // after the menu opened counts: the release of the press that opened it
+    // is not the user's next click. Items close it themselves.
+    let pressed = false;
+    const onPress = () => {
+      pressed = true;
+    };
+    const onClick = () => {
+      if (pressed) onClose(false);
+    };
     const onKey = (event: globalThis.KeyboardEvent) => {
       if (event.key !== "Escape") return;
       event.preventDefault();
       onClose(true);
     };
+    window.addEventListener("mousedown", onPress, true);
     window.addEventListener("click", onClick);
     window.addEventListener("keydown", onKey);
     return () => {
+      window.removeEventListener("mousedown", onPress, true);
       window.removeEventListener("click", onClick);
       window.removeEventListener("keydown", onKey);
     };
-  }, [onClose]);
+  }, [menu, onClose]);
+
+  const choose = (action: () => void) => () => {
+    onClose(false);
+    action();
+  };
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key !== "ArrowDown" && event.key !== "ArrowUp") return;
@@ -62,10 +75,10 @@ export function TreeContextMenu({ menu, onStartEdit, onDelete, onClose }: TreeCo
     >
       {node.is_dir && (
         <>
-          <button type="button" role="menuitem" onClick={() => onStartEdit({ kind: "new", dir: node.path, asFolder: false })}>
+          <button type="button" role="menuitem" onClick={choose(() => onStartEdit({ kind: "new", dir: node.path, asFolder: false }))}>
             {t("sidebar.newFile")}
           </button>
-          <button type="button" role="menuitem" onClick={() => onStartEdit({ kind: "new", dir: node.path, asFolder: true })}>
+          <button type="button" role="menuitem" onClick={choose(() => onStartEdit({ kind: "new", dir: node.path, asFolder: true }))}>
             {t("sidebar.newFolder")}
           </button>
         </>
@@ -73,11 +86,11 @@ export function TreeContextMenu({ menu, onStartEdit, onDelete, onClose }: TreeCo
       <button
         type="button"
         role="menuitem"
-        onClick={() => onStartEdit({ kind: "rename", path: node.path, initial: node.name, isDir: node.is_dir })}
+        onClick={choose(() => onStartEdit({ kind: "rename", path: node.path, initial: node.name, isDir: node.is_dir }))}
       >
         {t("sidebar.rename")}
       </button>
-      <button type="button" role="menuitem" className="danger" onClick={() => onDelete(node)}>
+      <button type="button" role="menuitem" className="danger" onClick={choose(() => onDelete(node))}>
         {t("sidebar.deleteToTrash")}
       </button>
     </div>
