@@ -2,6 +2,7 @@ import type { LocaleTexts } from "../locales";
 import { chromeMessages } from "./chrome";
 import { dialogMessages } from "./dialogs";
 import { menuMessages } from "./menu";
+import { searchMessages } from "./search";
 import { settingsMessages } from "./settings";
 import { sidebarMessages } from "./sidebar";
 import { statusMessages } from "./status";
@@ -17,6 +18,7 @@ const table = {
   ...chromeMessages,
   ...sidebarMessages,
   ...dialogMessages,
+  ...searchMessages,
 };
 
 /** A dotted name of one interface text; the part before the first dot names its area. */
