@@ -47,7 +47,8 @@ const rowNames = async (app) => (await rows(app)).map((r) => r.name);
 const sidebarText = (app, selector) =>
   app.exec(`const e = document.querySelector(arguments[0]); return e ? e.innerText : null;`, selector);
 
-const row = (app, path) => app.driver.findElement(By.css(`.sidebar [role="treeitem"][data-path=${JSON.stringify(path)}]`));
+const row = (app, path) =>
+  app.driver.findElement(By.css(`.sidebar [role="treeitem"][data-path=${JSON.stringify(path)}]`));
 
 /** Opens `folder` through the sidebar's button and the scripted folder chooser. */
 async function openFolder(app, folder) {
@@ -56,7 +57,11 @@ async function openFolder(app, folder) {
   await waitFor(async () => (await sidebarText(app, ".sidebar-folder-name")) !== null, { message: "the folder row" });
 }
 
-const dialogsOf = (profile, kind) => profile.dialogLog().filter((d) => d.kind === kind).map((d) => d.request);
+const dialogsOf = (profile, kind) =>
+  profile
+    .dialogLog()
+    .filter((d) => d.kind === kind)
+    .map((d) => d.request);
 
 /** Records the host commands the page sends from now on. */
 const recordInvokes = (app) =>
@@ -90,7 +95,9 @@ async function clickHit(app, file, line) {
 }
 
 const focusedName = (app) =>
-  app.exec(`const e = document.activeElement; return e && e.dataset.path ? e.querySelector(".tree-name").textContent : e ? e.className : null;`);
+  app.exec(
+    `const e = document.activeElement; return e && e.dataset.path ? e.querySelector(".tree-name").textContent : e ? e.className : null;`,
+  );
 
 // ---- tests --------------------------------------------------------------------
 
@@ -108,8 +115,15 @@ test("the sidebar without a folder, opening one, the tree, show-all, toggling an
   try {
     await waitFor(() => sidebarText(app, ".sidebar"), { message: "the sidebar" });
     assert.equal(await sidebarText(app, ".sidebar-note"), "フォルダを開くと\n.md ファイルが並びます");
-    assert.equal(await app.exec(`return document.querySelectorAll(".sidebar input").length;`), 0, "no search box, no filter");
-    assert.ok(await app.exec(`return !!document.querySelector(".tab .file-type-icon[data-icon=file]");`), "the untitled tab's icon");
+    assert.equal(
+      await app.exec(`return document.querySelectorAll(".sidebar input").length;`),
+      0,
+      "no search box, no filter",
+    );
+    assert.ok(
+      await app.exec(`return !!document.querySelector(".tab .file-type-icon[data-icon=file]");`),
+      "the untitled tab's icon",
+    );
 
     await openFolder(app, folder);
     assert.equal(await localItem(app, "lastFolder"), folder);
@@ -215,21 +229,26 @@ test("searching the folder: one request for quick typing, blank queries, the sum
     assert.equal(await app.exec(`return !!document.querySelector(".sidebar-clear");`), false);
 
     // "a" then "b" within 250 ms: one search, for "ab".
-    await app.driver.findElement(By.css(".sidebar-search input")).clear();
-    await typeInto(app, ".sidebar-search input", "ab");
+    // Typed by the page itself, 100 ms apart: keystrokes from the driver may
+    // come further apart than that on a busy machine.
+    await app.exec(`const input = document.querySelector(".sidebar-search input");
+      const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+      const typeValue = (value) => {
+        setValue.call(input, value);
+        input.dispatchEvent(new Event("input", { bubbles: true }));
+      };
+      typeValue("a");
+      setTimeout(() => typeValue("ab"), 100);`);
     await waitFor(() => sidebarText(app, ".search-summary"), { message: "the summary" });
     assert.deepEqual(await invokesOf(app, "search_dir"), [{ dir: folder, query: "ab" }]);
     assert.equal(await sidebarText(app, ".search-summary"), "3 件 / 2 ファイル");
     // The host lists files in its own order; the hits of one file stay together.
     const hits = await hitRows(app);
-    assert.deepEqual(
-      hits.map((h) => [h.file, h.line, h.marks]).sort(),
-      [
-        ["one.md", "1", ["ab"]],
-        ["one.md", "5", ["AB", "ab"]],
-        ["two.md", "1", ["ab"]],
-      ],
-    );
+    assert.deepEqual(hits.map((h) => [h.file, h.line, h.marks]).sort(), [
+      ["one.md", "1", ["ab"]],
+      ["one.md", "5", ["AB", "ab"]],
+      ["two.md", "1", ["ab"]],
+    ]);
     assert.equal(hits.find((h) => h.line === "5").tip, "5 行目");
 
     // A hit on line 5 opens the file with the caret at that line's start.
@@ -248,9 +267,13 @@ test("searching the folder: one request for quick typing, blank queries, the sum
     // 1000 hits or more read as "1000+"; no match names the query.
     await app.driver.findElement(By.css(".sidebar-search input")).clear();
     await typeInto(app, ".sidebar-search input", "zz");
-    await waitFor(async () => (await sidebarText(app, ".search-summary")) === "1000+ 件 / 1 ファイル", { message: "1000+" });
+    await waitFor(async () => (await sidebarText(app, ".search-summary")) === "1000+ 件 / 1 ファイル", {
+      message: "1000+",
+    });
     await typeInto(app, ".sidebar-search input", "q");
-    await waitFor(async () => (await sidebarText(app, ".sidebar-body .sidebar-note")) === "「zzq」に一致なし", { message: "no match" });
+    await waitFor(async () => (await sidebarText(app, ".sidebar-body .sidebar-note")) === "「zzq」に一致なし", {
+      message: "no match",
+    });
 
     // The clear button empties the box and brings the tree back.
     await app.driver.findElement(By.css(".sidebar-clear")).click();
@@ -282,7 +305,11 @@ test("image links are relative to the document, or to the folder for an untitled
       await waitForActiveFile(app, join(folder, doc));
       await row(app, icon).click();
       await waitFor(async () => (await editorText(app)) === link, { message: link });
-      assert.equal(await app.exec(`return document.activeElement === ${VIEW}.contentDOM;`), true, "the editor has the focus");
+      assert.equal(
+        await app.exec(`return document.activeElement === ${VIEW}.contentDOM;`),
+        true,
+        "the editor has the focus",
+      );
     }
     await chord(app, Key.CONTROL, "n");
     await waitFor(async () => (await activeTab(app)).tip !== join(folder, "posts", "p.md"), { message: "a new tab" });
@@ -302,7 +329,9 @@ test("creating, renaming and trashing entries, with the context menu and the key
   const app = await launch({ profile });
   try {
     await openFolder(app, folder);
-    await waitFor(async () => (await sidebarText(app, ".sidebar-note")) === ".md ファイルがありません", { message: "no .md" });
+    await waitFor(async () => (await sidebarText(app, ".sidebar-note")) === ".md ファイルがありません", {
+      message: "no .md",
+    });
 
     // New file at the top: the editor replaces the note; blank and Escape do nothing.
     await app.driver.findElement(By.css(".sidebar-folder .sidebar-tool")).click();
@@ -311,7 +340,9 @@ test("creating, renaming and trashing entries, with the context menu and the key
     });
     assert.equal(await sidebarText(app, ".sidebar-note"), null);
     await type(app, "   " + Key.ENTER);
-    await waitFor(async () => (await sidebarText(app, ".sidebar-note")) === ".md ファイルがありません", { message: "the note back" });
+    await waitFor(async () => (await sidebarText(app, ".sidebar-note")) === ".md ファイルがありません", {
+      message: "the note back",
+    });
     await app.driver.findElement(By.css(".sidebar-folder .sidebar-tool")).click();
     await type(app, "x" + Key.ESCAPE);
     await sleep(300);
@@ -331,7 +362,8 @@ test("creating, renaming and trashing entries, with the context menu and the key
     await waitFor(async () => (await rowNames(app)).includes("docs"), { message: "the folder" });
     const docs = join(folder, "docs");
     await app.driver.actions().contextClick(row(app, docs)).perform();
-    const menuItems = () => app.exec(`return [...document.querySelectorAll(".tree-menu button")].map((b) => b.textContent);`);
+    const menuItems = () =>
+      app.exec(`return [...document.querySelectorAll(".tree-menu button")].map((b) => b.textContent);`);
     assert.deepEqual(await menuItems(), ["新規ファイル", "新規フォルダ", "名前を変更", "削除（ごみ箱へ）"]);
     await app.driver.findElement(By.css(".tree-menu button")).click();
     assert.deepEqual(await menuItems(), [], "a click on an item closes the menu");
@@ -355,7 +387,10 @@ test("creating, renaming and trashing entries, with the context menu and the key
     await app.driver.actions().contextClick(row(app, docs)).perform();
     await app.driver.findElements(By.css(".tree-menu button")).then((found) => found[2].click());
     await waitFor(() => app.exec(`return document.activeElement?.value === "docs";`), { message: "the rename field" });
-    assert.equal(await app.exec(`const f = document.activeElement; return [f.selectionStart, f.selectionEnd];`).then(String), "0,4");
+    assert.equal(
+      await app.exec(`const f = document.activeElement; return [f.selectionStart, f.selectionEnd];`).then(String),
+      "0,4",
+    );
     await type(app, "notes" + Key.ENTER);
     const moved = join(folder, "notes", "draft.md");
     await waitFor(async () => (await activeTab(app)).tip === moved, { message: "the tab at the new path" });
@@ -364,7 +399,9 @@ test("creating, renaming and trashing entries, with the context menu and the key
     assert.equal(await editorText(app), "unsaved words");
     assert.deepEqual(JSON.parse(await localItem(app, "recentFiles")), [moved, plan]);
     await chord(app, Key.CONTROL, "s");
-    await waitFor(() => existsSync(moved) && readFileSync(moved, "utf8") === "unsaved words", { message: "the save at the new place" });
+    await waitFor(() => existsSync(moved) && readFileSync(moved, "utf8") === "unsaved words", {
+      message: "the save at the new place",
+    });
 
     // Keyboard: arrows move among rows, F2 renames, Delete asks to trash.
     await app.driver.findElement(By.css(".sidebar-search input")).click();
@@ -375,7 +412,9 @@ test("creating, renaming and trashing entries, with the context menu and the key
     await type(app, Key.ARROW_DOWN);
     assert.equal(await focusedName(app), "plan.md");
     await type(app, Key.F2);
-    await waitFor(() => app.exec(`return document.activeElement?.value === "plan.md";`), { message: "the rename field" });
+    await waitFor(() => app.exec(`return document.activeElement?.value === "plan.md";`), {
+      message: "the rename field",
+    });
     await type(app, Key.ESCAPE);
     await waitFor(async () => (await focusedName(app)) === "plan.md", { message: "the row focused again" });
 
@@ -384,7 +423,10 @@ test("creating, renaming and trashing entries, with the context menu and the key
     await type(app, Key.DELETE);
     await waitFor(() => dialogsOf(profile, "message").length === 2, { message: "the confirmation" });
     const confirmation = dialogsOf(profile, "message")[1];
-    assert.deepEqual([confirmation.kind, confirmation.message, confirmation.title], ["warning", "「plan.md」をごみ箱へ移動しますか？", "削除"]);
+    assert.deepEqual(
+      [confirmation.kind, confirmation.message, confirmation.title],
+      ["warning", "「plan.md」をごみ箱へ移動しますか？", "削除"],
+    );
     await sleep(300);
     assert.ok(existsSync(plan));
 

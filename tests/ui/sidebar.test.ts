@@ -58,7 +58,9 @@ describe("file kinds", () => {
 
 describe("highlighted matches", () => {
   const marked = (text: string, query: string) =>
-    matchRuns(text, query).map((run) => (run.marked ? `[${run.text}]` : run.text)).join("");
+    matchRuns(text, query)
+      .map((run) => (run.marked ? `[${run.text}]` : run.text))
+      .join("");
 
   it.each([
     ["Hello hello HELLO", "hello", "[Hello] [hello] [HELLO]"],
@@ -74,7 +76,12 @@ describe("highlighted matches", () => {
 });
 
 describe("search results", () => {
-  const hit = (path: string, line: number): SearchHit => ({ path, name: path.slice(path.lastIndexOf("/") + 1), line, text: "" });
+  const hit = (path: string, line: number): SearchHit => ({
+    path,
+    name: path.slice(path.lastIndexOf("/") + 1),
+    line,
+    text: "",
+  });
 
   it("groups consecutive hits of one file, in the order received", () => {
     const groups = groupHits([hit("/a.md", 1), hit("/a.md", 4), hit("/b.md", 2), hit("/a.md", 9)]);

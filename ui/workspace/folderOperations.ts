@@ -84,7 +84,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
   }
 
   async function openFolder(): Promise<void> {
-    let lastFolder: string | null = null;
+    let lastFolder: string | null;
     try {
       lastFolder = storage?.getItem(lastFolderKey) ?? null;
     } catch {
@@ -171,7 +171,10 @@ export function createFolderOperations(context: FolderContext): FolderOperations
   async function trashEntry(node: TreeNode): Promise<void> {
     let confirmed: boolean;
     try {
-      confirmed = await host.confirmBox(translate("sidebar.confirmTrash", { name: node.name }), translate("dialog.delete"));
+      confirmed = await host.confirmBox(
+        translate("sidebar.confirmTrash", { name: node.name }),
+        translate("dialog.delete"),
+      );
     } catch (error) {
       console.error("the confirmation failed", error);
       return;

@@ -17,7 +17,12 @@ export function iconKeyOf(name: string, isDir: boolean, open: boolean): string {
 }
 
 /** A square drawing of the file's type, for tree rows and tabs. */
-export const FileTypeIcon = memo(function FileTypeIcon({ name, isDir = false, open = false, size = 16 }: FileTypeIconProps) {
+export const FileTypeIcon = memo(function FileTypeIcon({
+  name,
+  isDir = false,
+  open = false,
+  size = 16,
+}: FileTypeIconProps) {
   const key = iconKeyOf(name, isDir, open);
   return (
     <span className="file-type-icon" data-icon={key} style={{ width: size, height: size }} aria-hidden="true">

@@ -73,15 +73,35 @@ export const drawings: Readonly<Record<string, ReactElement>> = {
         strokeWidth="1.5"
         strokeLinejoin="round"
       />
-      <path d="M9 14.5h21L25.5 27H4.5z" fill={folderFront} stroke={folderBack} strokeWidth="1.5" strokeLinejoin="round" />
+      <path
+        d="M9 14.5h21L25.5 27H4.5z"
+        fill={folderFront}
+        stroke={folderBack}
+        strokeWidth="1.5"
+        strokeLinejoin="round"
+      />
     </>
   ),
   file: <Page />,
   markdown: (
     <>
       <rect x="2.75" y="6.75" width="26.5" height="18.5" rx="3" fill="#2f6fdb" />
-      <path d="M7.5 21V11l4 5 4-5v10" fill="none" stroke={ink} strokeWidth="2.4" strokeLinejoin="round" strokeLinecap="round" />
-      <path d="M22.5 11v9m-3.5-3.5 3.5 3.5 3.5-3.5" fill="none" stroke={ink} strokeWidth="2.4" strokeLinejoin="round" strokeLinecap="round" />
+      <path
+        d="M7.5 21V11l4 5 4-5v10"
+        fill="none"
+        stroke={ink}
+        strokeWidth="2.4"
+        strokeLinejoin="round"
+        strokeLinecap="round"
+      />
+      <path
+        d="M22.5 11v9m-3.5-3.5 3.5 3.5 3.5-3.5"
+        fill="none"
+        stroke={ink}
+        strokeWidth="2.4"
+        strokeLinejoin="round"
+        strokeLinecap="round"
+      />
     </>
   ),
   mdx: labelled("#e5922a", "MDX"),
@@ -158,20 +178,37 @@ export const drawings: Readonly<Record<string, ReactElement>> = {
   shell: (
     <>
       <rect x="3" y="5.75" width="26" height="20.5" rx="2.5" fill="#2d3238" stroke="#5e6670" strokeWidth="1.5" />
-      <path d="M8 12l4.5 4L8 20M15 21h8" fill="none" stroke="#7ee07e" strokeWidth="2.2" strokeLinecap="round" strokeLinejoin="round" />
+      <path
+        d="M8 12l4.5 4L8 20M15 21h8"
+        fill="none"
+        stroke="#7ee07e"
+        strokeWidth="2.2"
+        strokeLinecap="round"
+        strokeLinejoin="round"
+      />
     </>
   ),
   powershell: (
     <>
       <rect x="3" y="5.75" width="26" height="20.5" rx="2.5" fill="#1f4e8c" stroke="#15365f" strokeWidth="1.5" />
-      <path d="M8 12l4.5 4L8 20M15 21h8" fill="none" stroke={ink} strokeWidth="2.2" strokeLinecap="round" strokeLinejoin="round" />
+      <path
+        d="M8 12l4.5 4L8 20M15 21h8"
+        fill="none"
+        stroke={ink}
+        strokeWidth="2.2"
+        strokeLinecap="round"
+        strokeLinejoin="round"
+      />
     </>
   ),
   lua: labelled("#000080", "LUA"),
   sql: pictured(
     <>
       <ellipse cx="16" cy="14.5" rx="6.5" ry="2.3" fill="#e08a00" />
-      <path d="M9.5 14.5v9c0 1.3 2.9 2.3 6.5 2.3s6.5-1 6.5-2.3v-9c0 1.3-2.9 2.3-6.5 2.3s-6.5-1-6.5-2.3z" fill="#f0a431" />
+      <path
+        d="M9.5 14.5v9c0 1.3 2.9 2.3 6.5 2.3s6.5-1 6.5-2.3v-9c0 1.3-2.9 2.3-6.5 2.3s-6.5-1-6.5-2.3z"
+        fill="#f0a431"
+      />
       <path d="M9.5 19c0 1.3 2.9 2.3 6.5 2.3s6.5-1 6.5-2.3" fill="none" stroke="#b76b00" strokeWidth="1" />
     </>,
   ),
@@ -235,8 +272,20 @@ export const drawings: Readonly<Record<string, ReactElement>> = {
   ),
   package: (
     <>
-      <path d="M16 3.5 27.5 9v14L16 28.5 4.5 23V9z" fill="#d9a56a" stroke="#8a5a2b" strokeWidth="1.5" strokeLinejoin="round" />
-      <path d="M4.5 9 16 14.5 27.5 9M16 14.5v14" fill="none" stroke="#8a5a2b" strokeWidth="1.5" strokeLinejoin="round" />
+      <path
+        d="M16 3.5 27.5 9v14L16 28.5 4.5 23V9z"
+        fill="#d9a56a"
+        stroke="#8a5a2b"
+        strokeWidth="1.5"
+        strokeLinejoin="round"
+      />
+      <path
+        d="M4.5 9 16 14.5 27.5 9M16 14.5v14"
+        fill="none"
+        stroke="#8a5a2b"
+        strokeWidth="1.5"
+        strokeLinejoin="round"
+      />
       <path d="M10 6.3l11.5 5.5v4" fill="none" stroke="#f3d9b5" strokeWidth="2" />
     </>
   ),
@@ -249,11 +298,23 @@ export const drawings: Readonly<Record<string, ReactElement>> = {
   ),
   docker: (
     <>
-      <path d="M3 17.5h24c1 0 2.2-1.2 2.5-2.5.3 2.5-1 4-2.5 4.2C24.5 24.5 19.5 27 13 27c-5.5 0-8.8-3.5-10-9.5z" fill="#1d91e6" />
-      <path d="M6.5 13h3.5v3.5H6.5zM11 13h3.5v3.5H11zM15.5 13H19v3.5h-3.5zM11 8.5h3.5V12H11zM15.5 8.5H19V12h-3.5zM20 13h3.5v3.5H20z" fill="#1d91e6" />
+      <path
+        d="M3 17.5h24c1 0 2.2-1.2 2.5-2.5.3 2.5-1 4-2.5 4.2C24.5 24.5 19.5 27 13 27c-5.5 0-8.8-3.5-10-9.5z"
+        fill="#1d91e6"
+      />
+      <path
+        d="M6.5 13h3.5v3.5H6.5zM11 13h3.5v3.5H11zM15.5 13H19v3.5h-3.5zM11 8.5h3.5V12H11zM15.5 8.5H19V12h-3.5zM20 13h3.5v3.5H20z"
+        fill="#1d91e6"
+      />
     </>
   ),
   build: (
-    <path d="M19 2.5 7.5 18H15l-2.5 11.5L25 13h-7.5z" fill="#ffc517" stroke="#8c5cf0" strokeWidth="1.5" strokeLinejoin="round" />
+    <path
+      d="M19 2.5 7.5 18H15l-2.5 11.5L25 13h-7.5z"
+      fill="#ffc517"
+      stroke="#8c5cf0"
+      strokeWidth="1.5"
+      strokeLinejoin="round"
+    />
   ),
 };

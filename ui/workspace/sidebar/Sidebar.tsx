@@ -162,7 +162,11 @@ export function Sidebar(props: SidebarProps) {
                 </button>
               </div>
               <label className="sidebar-filter" title={t("sidebar.filterTitle")}>
-                <input type="checkbox" checked={showAll} onChange={(event) => callbacks.toggleShowAll(event.target.checked)} />
+                <input
+                  type="checkbox"
+                  checked={showAll}
+                  onChange={(event) => callbacks.toggleShowAll(event.target.checked)}
+                />
                 {t("sidebar.showOthers")}
               </label>
               <div className="sidebar-search">
@@ -220,7 +224,9 @@ export function Sidebar(props: SidebarProps) {
                   {t("sidebar.emptyOpen2")}
                 </div>
               )}
-              {folder !== null && treeFailed && <div className="sidebar-note sidebar-failed">{t("sidebar.listFailed")}</div>}
+              {folder !== null && treeFailed && (
+                <div className="sidebar-note sidebar-failed">{t("sidebar.listFailed")}</div>
+              )}
               {folder !== null && tree.length === 0 && !newAtTop && !treeFailed && (
                 <div className="sidebar-note">{t("sidebar.noMd")}</div>
               )}
@@ -231,14 +237,7 @@ export function Sidebar(props: SidebarProps) {
             </div>
           )}
         </div>
-        {menu && (
-          <TreeContextMenu
-            menu={menu}
-            onStartEdit={setEdit}
-            onDelete={callbacks.remove}
-            onClose={closeMenu}
-          />
-        )}
+        {menu && <TreeContextMenu menu={menu} onStartEdit={setEdit} onDelete={callbacks.remove} onClose={closeMenu} />}
       </aside>
     </TreeActionsContext.Provider>
   );

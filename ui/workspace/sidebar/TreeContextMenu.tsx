@@ -75,10 +75,18 @@ export function TreeContextMenu({ menu, onStartEdit, onDelete, onClose }: TreeCo
     >
       {node.is_dir && (
         <>
-          <button type="button" role="menuitem" onClick={choose(() => onStartEdit({ kind: "new", dir: node.path, asFolder: false }))}>
+          <button
+            type="button"
+            role="menuitem"
+            onClick={choose(() => onStartEdit({ kind: "new", dir: node.path, asFolder: false }))}
+          >
             {t("sidebar.newFile")}
           </button>
-          <button type="button" role="menuitem" onClick={choose(() => onStartEdit({ kind: "new", dir: node.path, asFolder: true }))}>
+          <button
+            type="button"
+            role="menuitem"
+            onClick={choose(() => onStartEdit({ kind: "new", dir: node.path, asFolder: true }))}
+          >
             {t("sidebar.newFolder")}
           </button>
         </>

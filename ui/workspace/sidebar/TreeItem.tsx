@@ -40,7 +40,8 @@ export function TreeItem({ node, depth }: TreeItemProps) {
     if (key === "Enter" || key === " ") activate();
     else if (key === "ArrowRight" && node.is_dir && !open) setExpanded(true);
     else if (key === "ArrowLeft" && node.is_dir && open && !newInside) setExpanded(false);
-    else if (key === "F2") actions.startEdit({ kind: "rename", path: node.path, initial: node.name, isDir: node.is_dir });
+    else if (key === "F2")
+      actions.startEdit({ kind: "rename", path: node.path, initial: node.name, isDir: node.is_dir });
     else if (key === "Delete") actions.remove(node);
     else if (key === "ContextMenu" || (key === "F10" && event.shiftKey)) {
       const box = event.currentTarget.getBoundingClientRect();
