@@ -6,6 +6,7 @@ import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/format
 import { FormatToolbar } from "../editor/FormatToolbar";
 import { MarkdownEditor } from "../editor/MarkdownEditor";
 import type { MarkdownCommand } from "../editor/markdownCommands";
+import { pastedImageHandler } from "./pastedImages";
 import { SyntaxBar } from "../editor/SyntaxBar";
 import { editorThemeId } from "../editor/themes";
 import { localeBinding } from "../i18n";
@@ -48,7 +49,12 @@ export interface WorkspaceProps {
   readonly settingsStore: SettingsStore;
 }
 
-const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = { help: false, about: false, settings: false, goToLine: false };
+const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = {
+  help: false,
+  about: false,
+  settings: false,
+  goToLine: false,
+};
 const noFormats: ReadonlySet<FormatName> = new Set();
 const noTarget: SyntaxTarget = { from: 0, to: 0, text: "" };
 
@@ -101,6 +107,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const live = settings.defaultLayout !== "source";
   const updateSettings = settingsStore.update;
 
+  const storePastedImage = useMemo(() => pastedImageHandler(workspace, settingsStore), [workspace, settingsStore]);
+
   const runOnEditor = useCallback(
     (command: MarkdownCommand) => {
       if (view) command(view);
@@ -149,13 +157,25 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         activeFormats={activeFormats}
         right={
           <>
-            <FontSelect value={settings.fontFamily} onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })} />
+            <FontSelect
+              value={settings.fontFamily}
+              onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })}
+            />
             <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
           </>
         }
       />
     ),
-    [runOnEditor, runCommand, activeFormats, settings.fontFamily, state.textZoom, updateSettings, settingsStore, workspace],
+    [
+      runOnEditor,
+      runCommand,
+      activeFormats,
+      settings.fontFamily,
+      state.textZoom,
+      updateSettings,
+      settingsStore,
+      workspace,
+    ],
   );
   const tabStrip = useMemo(
     () => (
@@ -196,10 +216,12 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           livePreview={live}
           fontFamily={settings.fontFamily}
           fontSize={settings.fontSize}
+          cleanAiPaste={settings.cleanAiPaste}
+          onPasteImage={storePastedImage}
         />
       </div>
     ),
-    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live],
+    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live, storePastedImage],
   );
   const maxLine = view ? view.state.doc.lines : 1;
   const dialogViews = useMemo(
