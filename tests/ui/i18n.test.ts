@@ -128,7 +128,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "sidebar.emptyOpen1", "sidebar.emptyOpen2", "sidebar.noMd", "sidebar.searching",
     "sidebar.noMatch", "sidebar.summary", "sidebar.hitLineTitle", "sidebar.insertImageTitle",
     "sidebar.rename", "sidebar.deleteToTrash", "sidebar.confirmTrash",
-    "sidebar.fileNamePlaceholder",
+    "sidebar.fileNamePlaceholder", "sidebar.listFailed", "sidebar.searchFailed",
   ],
   fs: ["fs.allFiles", "fs.wordDoc", "fs.exportTitle", "fs.confirmTitle", "fs.errorTitle"],
 };

@@ -30,8 +30,11 @@ const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyK
 // every command acts on each of them.
 const multipleRanges = EditorState.allowMultipleSelections.of(true);
 
-/** The main pane; `reports` is the listener that issues its callbacks. */
-export function mainEditorExtensions(options: EditorOptions, reports: Extension): Extension {
+/**
+ * The main pane; `reports` is the listener that issues its callbacks, `paste`
+ * its paste and drop handling, which comes before the Markdown support's.
+ */
+export function mainEditorExtensions(options: EditorOptions, reports: Extension, paste: Extension = []): Extension {
   return [
     history(),
     segmentMouseSelection,
@@ -47,6 +50,7 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension)
     searchPhrases,
     keymap.of(editorKeymap),
     libraryKeymaps,
+    paste,
     markdownSupport,
     filled(tableWidgetSlot, options),
     reports,
