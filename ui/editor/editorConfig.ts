@@ -7,7 +7,7 @@ import { highlightActiveLine, highlightActiveLineGutter, keymap } from "@codemir
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { search, searchKeymap } from "@codemirror/search";
 import { editorBaseTheme } from "./baseTheme";
-import { editorKeymap } from "./editorKeymap";
+import { editorKeymap, physicalKeyChords } from "./editorKeymap";
 import {
   EditorOptions,
   dataPillSlot,
@@ -46,6 +46,7 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension)
     search({ top: true }),
     searchPhrases,
     keymap.of(editorKeymap),
+    physicalKeyChords,
     libraryKeymaps,
     markdownSupport,
     filled(tableWidgetSlot, options),
@@ -68,6 +69,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     search({ top: true }),
     searchPhrases,
     keymap.of(editorKeymap),
+    physicalKeyChords,
     libraryKeymaps,
     markdownSupport,
     reports,

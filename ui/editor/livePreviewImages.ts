@@ -40,6 +40,11 @@ export function readMarkdownImage(text: string): ImageSource {
   return { url: destination.url, alt: text.slice(2, close), width: null };
 }
 
+/// The image an image construct's text shows, Markdown or HTML tag.
+export function readImage(text: string): ImageSource {
+  return startsWithImageTag(text) ? (readImageTag(text) ?? { url: "", alt: "", width: null }) : readMarkdownImage(text);
+}
+
 export function startsWithImageTag(text: string): boolean {
   return imgTagStart.test(text);
 }

@@ -1,7 +1,7 @@
 import type { EditorState, TransactionSpec } from "@codemirror/state";
 import { EditorView, WidgetType } from "@codemirror/view";
 import { leaveTextField } from "./leaveTextField";
-import { clampImageWidth, findImageNode, imageTagMarkup } from "./livePreviewImages";
+import { clampImageWidth, findImageNode, imageTagMarkup, readImage } from "./livePreviewImages";
 
 /// Draws a list marker as a dot.
 export class BulletWidget extends WidgetType {
@@ -130,8 +130,11 @@ export class ImageWidget extends WidgetType {
       doc.removeEventListener("mouseup", release);
       wrap.classList.remove("resizing");
       const width = widthAt(event.clientX);
+      // The picture may have gone while the button was held (another tab,
+      // another layout): its position then means nothing in the text shown.
+      if (!wrap.isConnected) return;
       const range = findImageNode(view, view.posAtDOM(wrap));
-      if (!range) return;
+      if (!range || readImage(view.state.sliceDoc(range.from, range.to)).url != this.url) return;
       view.dispatch({
         changes: { ...range, insert: imageTagMarkup(this.url, this.alt, width) },
         userEvent: "input",

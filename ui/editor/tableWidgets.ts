@@ -60,7 +60,9 @@ export class TableWidget extends WidgetType {
       if (text == null) return;
       // Looked up at the table's first cell, past any indentation and quote marks.
       const range = findTableRange(view, view.posAtDOM(wrap) + tablePrefix(this.raw).length);
-      if (range) view.dispatch({ changes: { ...range, insert: text }, userEvent: "input" });
+      // Written only over the very text the table was drawn from.
+      if (!wrap.isConnected || !range || view.state.sliceDoc(range.from, range.to) != this.raw) return;
+      view.dispatch({ changes: { ...range, insert: text }, userEvent: "input" });
     };
     const columns = table.header.length;
     const cell = (tag: "th" | "td", text: string, column: number) => {
