@@ -141,16 +141,19 @@ describe("count formatting", () => {
 });
 
 describe("save state", () => {
+  const failure = "No space left on device (os error 28)";
   it.each([
     [{ saving: true, activeDirty: true, currentPath: "/a.md" }, "status.saving"],
     [{ saving: true, activeDirty: false, currentPath: null }, "status.saving"],
+    [{ saving: true, activeDirty: true, currentPath: "/a.md", saveFailure: failure }, "status.saving"],
+    [{ saving: false, activeDirty: true, currentPath: "/a.md", saveFailure: failure }, "status.saveFailed"],
     [{ saving: false, activeDirty: true, currentPath: "/a.md" }, "status.unsaved"],
     [{ saving: false, activeDirty: true, currentPath: null }, "status.unsaved"],
     [{ saving: false, activeDirty: false, currentPath: "/a.md" }, "status.saved"],
     [{ saving: false, activeDirty: false, currentPath: null }, "status.noTarget"],
     [{ saving: false, activeDirty: false, currentPath: "" }, "status.noTarget"],
   ])("%j shows %s", (facts, key) => {
-    expect(saveStateKey(facts)).toBe(key);
+    expect(saveStateKey({ saveFailure: null, ...facts })).toBe(key);
   });
 });
 

@@ -37,7 +37,7 @@ import { welcomeDocument } from "./welcome";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
-import { activeDirty, activeTab, currentPath } from "./workspaceState";
+import { activeDirty, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
 import "../styles/workspace.css";
 
@@ -241,6 +241,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             saving={state.saving}
             activeDirty={activeDirty(state)}
             currentPath={currentPath(state)}
+            saveFailure={activeSaveFailure(state)}
             activeTab={activeTab(state)}
             pageIndicator={pageIndicator}
             textZoom={state.textZoom}

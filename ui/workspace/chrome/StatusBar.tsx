@@ -29,6 +29,8 @@ export interface StatusBarProps {
   saving: boolean;
   activeDirty: boolean;
   currentPath: string | null;
+  /** The host's text of the active tab's last failed save, until a save succeeds. */
+  saveFailure: string | null;
   /** The active tab's record; the encoding cell is left out without one. */
   activeTab: TabMeta | undefined;
   pageIndicator: PageIndicator | null;
@@ -61,7 +63,12 @@ export function StatusBar(props: StatusBarProps) {
           {t("status.selection", { n: formatCount(selectionSize) })}
         </Cell>
       )}
-      <Cell className="status-save">{t(saveStateKey(props))}</Cell>
+      <Cell
+        className={props.saveFailure === null ? "status-save" : "status-save failed"}
+        title={props.saveFailure ?? undefined}
+      >
+        {t(saveStateKey(props))}
+      </Cell>
       {activeTab && <EncodingChooser eol={activeTab.eol} bom={activeTab.bom} onChange={props.onEncodingChange} />}
       {pageIndicator && (
         <Cell className="status-page">{t("status.page", { cur: pageIndicator.cur, total: pageIndicator.total })}</Cell>

@@ -84,11 +84,17 @@ export interface SaveFacts {
   readonly saving: boolean;
   readonly activeDirty: boolean;
   readonly currentPath: string | null;
+  /** Why the last save failed, until one succeeds. */
+  readonly saveFailure: string | null;
 }
 
-/** The save-state cell: a save in flight first, then unsaved edits, then whether there is a file at all. */
-export function saveStateKey({ saving, activeDirty, currentPath }: SaveFacts): MessageKey {
+/**
+ * The save-state cell: a save in flight first, then a failed save (until one
+ * succeeds), then unsaved edits, then whether there is a file at all.
+ */
+export function saveStateKey({ saving, activeDirty, currentPath, saveFailure }: SaveFacts): MessageKey {
   if (saving) return "status.saving";
+  if (saveFailure !== null) return "status.saveFailed";
   if (activeDirty) return "status.unsaved";
   return currentPath ? "status.saved" : "status.noTarget";
 }
