@@ -41,8 +41,12 @@ async function searchFor(app, text) {
   await chord(app, Key.CONTROL, "f");
   await waitFor(() => app.exec(`return document.activeElement?.name === "search";`), { message: "the search field" });
   await type(app, `${text}${Key.ENTER}`);
-  await waitFor(() => app.exec(`const v = document.querySelector(".editor-pane .cm-content").cmTile.root.view;
-    return !v.state.selection.main.empty;`), { message: "the match selected" });
+  await waitFor(
+    () =>
+      app.exec(`const v = document.querySelector(".editor-pane .cm-content").cmTile.root.view;
+    return !v.state.selection.main.empty;`),
+    { message: "the match selected" },
+  );
 }
 
 test("typing on a table's line writes where the caret stands and shows the table's source there", async () => {
@@ -100,7 +104,9 @@ test("typing on a table's line writes where the caret stands and shows the table
       assert.deepEqual(await shownLines(app), expected.split("\n"), `${name}: the table's lines as typed`);
       // Away from the table it is drawn again.
       await placeCaret(app, away(expected));
-      await waitFor(async () => (await shownLines(app)).includes("{table}"), { message: `${name}: the table drawn again` });
+      await waitFor(async () => (await shownLines(app)).includes("{table}"), {
+        message: `${name}: the table drawn again`,
+      });
       assert.equal(await editorText(app), expected, name);
     }
   });
@@ -161,7 +167,9 @@ test("image and link addresses with balanced parentheses are read whole, and a r
     await waitFor(() => app.exec(`return !!document.querySelector(".cm-lp-table a");`), { message: "the table drawn" });
     assert.equal(await app.exec(`return document.querySelector(".cm-lp-img").getAttribute("src");`), address);
     assert.deepEqual(
-      await app.exec(`const a = document.querySelector(".cm-lp-table a"); return [a.textContent, a.getAttribute("href")];`),
+      await app.exec(
+        `const a = document.querySelector(".cm-lp-table a"); return [a.textContent, a.getAttribute("href")];`,
+      ),
       ["w", "https://example.com/Foo_(bar)"],
     );
     await hover(app, await find(app, ".cm-lp-img"));
@@ -263,7 +271,9 @@ test("under Cyrillic and Greek layouts the editor's and the window's shortcuts a
   const app = await launch({ profile });
   try {
     await placeCaret(app, 0);
-    await app.exec(`window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__pressed = [e.key, e.code, e.keyCode]; }, true);`);
+    await app.exec(
+      `window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__pressed = [e.key, e.code, e.keyCode]; }, true);`,
+    );
     for (const { layout, on } of layouts) {
       await withKeyboardLayout(layout, async () => {
         for (const [letter, shift, expected] of formats) {
@@ -289,9 +299,13 @@ test("under Cyrillic and Greek layouts the editor's and the window's shortcuts a
           message: `Ctrl+S under ${layout}`,
         });
         await chord(app, Key.CONTROL, on.g);
-        await waitFor(() => app.exec(`return !!document.querySelector(".goto-overlay");`), { message: `Ctrl+G under ${layout}` });
+        await waitFor(() => app.exec(`return !!document.querySelector(".goto-overlay");`), {
+          message: `Ctrl+G under ${layout}`,
+        });
         await type(app, Key.ESCAPE);
-        await waitFor(() => app.exec(`return !document.querySelector(".goto-overlay");`), { message: "the box to close" });
+        await waitFor(() => app.exec(`return !document.querySelector(".goto-overlay");`), {
+          message: "the box to close",
+        });
         await chord(app, Key.CONTROL, on.w);
         await waitFor(async () => (await tabs(app)).length === count, { message: `Ctrl+W under ${layout}` });
       });

@@ -238,7 +238,7 @@ describe("command dispatch", () => {
       },
       prefixed: {
         "recent:": (rest) => calls.push(`recent ${rest}`),
-        "app_theme_": (rest) => calls.push(`theme ${rest}`),
+        app_theme_: (rest) => calls.push(`theme ${rest}`),
         "set_locale:": (rest) => calls.push(`locale ${rest}`),
         "font:": (rest) => calls.push(`font ${rest}`),
         "page_style:": (rest) => calls.push(`page ${rest}`),

@@ -3,7 +3,7 @@
 
 import { Prec } from "@codemirror/state";
 import { Command, EditorView, KeyBinding, runScopeHandlers } from "@codemirror/view";
-import { shortcutKeyName } from "../workspace/shortcuts";
+import { shortcutKeyName } from "./physicalKeys";
 import { openSearchPanel } from "@codemirror/search";
 import {
   insertCodeBlock,
@@ -21,12 +21,7 @@ import {
 function physicalKey(code: string, shift: boolean, run: Command): KeyBinding {
   return {
     any: (view, event) =>
-      event.code == code &&
-      event.ctrlKey &&
-      event.shiftKey == shift &&
-      !event.altKey &&
-      !event.metaKey &&
-      run(view),
+      event.code === code && event.ctrlKey && event.shiftKey === shift && !event.altKey && !event.metaKey && run(view),
   };
 }
 
@@ -63,7 +58,7 @@ export const physicalKeyChords = Prec.highest(
     keydown(event, view) {
       if (!event.ctrlKey && !event.metaKey && !event.altKey) return false;
       const name = shortcutKeyName(event);
-      if (name == event.key || name.length != 1 || name.toLowerCase() == event.key.toLowerCase()) return false;
+      if (name === event.key || name.length !== 1 || name.toLowerCase() === event.key.toLowerCase()) return false;
       const latin = new KeyboardEvent("keydown", {
         key: event.shiftKey ? name.toUpperCase() : name,
         code: event.code,
