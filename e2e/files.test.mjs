@@ -146,15 +146,23 @@ test("closing a tab with unsaved text asks Save / Don't save / Cancel; a tab wit
     await chord(app, Key.CONTROL, "w");
     await waitFor(async () => (await tabs(app)).length === 1, { message: "the empty tab to close" });
 
-    // The last tab asks too, and gives way to a fresh untitled one.
+    // The last tab asks too. Save on an untitled tab is save-as: cancelling its dialog keeps the tab.
     await placeCaretAtEnd(app);
     await type(app, "y");
-    profile.scriptDialogs({ message: ["保存しない"] });
+    profile.scriptDialogs({ message: ["保存"], save: [null] });
     await chord(app, Key.CONTROL, "w");
     assert.deepEqual(await nextBox(profile, 3), closeQuestion("無題-1"));
+    await waitFor(() => requestsOf(profile, "save").length === 1, { message: "the save-as dialog" });
+    await sleep(300);
+    assert.deepEqual(await activeTab(app), { title: "無題-1", tip: "無題-1", dirty: true, active: true });
+
+    // Don't save gives way to a fresh untitled tab.
+    profile.scriptDialogs({ message: ["保存しない"] });
+    await chord(app, Key.CONTROL, "w");
+    assert.deepEqual(await nextBox(profile, 4), closeQuestion("無題-1"));
     await waitFor(async () => (await activeTab(app)).title === "無題-4", { message: "the fresh tab" });
     assert.equal(await editorText(app), "");
-    assert.equal(asked(), 4);
+    assert.equal(asked(), 5);
   } finally {
     await app.quit();
     profile.remove();

@@ -6,6 +6,7 @@
 
 #include "core/app_data.hpp"
 #include "core/fs_ops.hpp"
+#include "core/images.hpp"
 #include "core/walks.hpp"
 
 namespace verdel::core {
@@ -76,6 +77,11 @@ Result<std::string> to_json(Result<std::optional<std::string>> r) {
     return text_of(*r ? Reply(std::move(**r)) : Reply(nullptr));
 }
 
+Result<std::string> to_json(Result<ImageData> r) {
+    if (!r) return Error{r.error()};
+    return text_of(Reply{{"mime", std::move(r->mime)}, {"base64", std::move(r->base64)}});
+}
+
 const std::vector<Command>& command_table() {
     static const std::vector<Command> table{
         {"read_text_file", Runs::inline_now, {{"path", Kind::text}},
@@ -131,6 +137,8 @@ const std::vector<Command>& command_table() {
              return to_json(save_image_file(a.text("dir"), a.text("stem"), a.text("ext"),
                                             a.text("dataBase64")));
          }},
+        {"read_image_file", Runs::inline_now, {{"path", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(read_image_file(a.text("path"))); }},
         {"read_dir_tree", Runs::on_worker, {{"path", Kind::text}, {"showAll", Kind::boolean}},
          [](const Args& a, HostContext&) {
              return to_json(read_tree(a.text("path"), a.flag("showAll")));

@@ -217,16 +217,17 @@ void ask_save_path(GtkWindow* parent, json options, DialogDone done) {
             // The cancelling choice first: closing the box counts as it.
             {"buttons", json::array({text_option(texts, "cancel"), replace})},
         };
-        ask(parent, "message", question, [parent, options, done, path, replace](core::Result<json> pressed) mutable {
-            if (!pressed) {
-                done(std::move(pressed));
-            } else if (*pressed == replace) {
-                done(json(path));
-            } else {
-                options["defaultPath"] = path;
-                ask_save_path(parent, std::move(options), std::move(done));
-            }
-        });
+        ask(parent, "message", question,
+            [parent, options, done, path, replace](core::Result<json> pressed) mutable {
+                if (!pressed) {
+                    done(std::move(pressed));
+                } else if (*pressed == replace) {
+                    done(json(path));
+                } else {
+                    options["defaultPath"] = path;
+                    ask_save_path(parent, std::move(options), std::move(done));
+                }
+            });
     });
 }
 

@@ -30,8 +30,11 @@ const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyK
 // every command acts on each of them.
 const multipleRanges = EditorState.allowMultipleSelections.of(true);
 
-/** The main pane; `reports` is the listener that issues its callbacks. */
-export function mainEditorExtensions(options: EditorOptions, reports: Extension): Extension {
+/**
+ * The main pane; `reports` is the listener that issues its callbacks, `paste`
+ * its paste and drop handling, which comes before the Markdown support's.
+ */
+export function mainEditorExtensions(options: EditorOptions, reports: Extension, paste: Extension = []): Extension {
   return [
     history(),
     segmentMouseSelection,
@@ -48,6 +51,7 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension)
     keymap.of(editorKeymap),
     physicalKeyChords,
     libraryKeymaps,
+    paste,
     markdownSupport,
     filled(tableWidgetSlot, options),
     reports,
