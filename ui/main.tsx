@@ -1,5 +1,6 @@
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
+import { keepCrashNoticeTranslated } from "./platform/crashNotice";
 import { setViewZoom } from "./platform/host";
 import { localStore } from "./workspace/storage";
 import { readViewZoom } from "./workspace/textZoom";
@@ -8,3 +9,4 @@ import { readViewZoom } from "./workspace/textZoom";
 setViewZoom(readViewZoom(localStore())).catch((error: unknown) => console.error("the view zoom was not set", error));
 
 createRoot(document.getElementById("root")!).render(<App />);
+keepCrashNoticeTranslated();

@@ -48,19 +48,25 @@ interface MessageHandler {
 type Channel = "invoke" | "shell";
 
 function channel(name: Channel): MessageHandler {
-  const handlers = (window as unknown as {
-    webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
-  }).webkit?.messageHandlers;
+  const handlers = (
+    window as unknown as {
+      webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+    }
+  ).webkit?.messageHandlers;
   const found = handlers?.[name];
   if (!found) throw "the native host is not available";
   return found;
 }
 
+// The host answers only requests carrying the key it gives the page's top
+// frame; frames inside the page never see it.
+const hostKey = (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "";
+
 // The engine rejects with an Error whose message is the host's text; callers
 // get that text itself, as the host wrote it.
 async function send<T>(name: Channel, request: { name: string; args: Record<string, unknown> }): Promise<T> {
   try {
-    return (await channel(name).postMessage(request)) as T;
+    return (await channel(name).postMessage({ ...request, key: hostKey })) as T;
   } catch (error) {
     throw error instanceof Error ? error.message : String(error);
   }
@@ -140,6 +146,16 @@ export const setViewZoom = (factor: number) => shell<null>("set_zoom", { factor 
 /** Prints the page through the print dialog, which also offers PDF output. */
 export const printPage = () => shell<null>("print");
 
+/** The texts of the host's message for a page that keeps crashing, in the page's language. */
+export interface CrashNotice {
+  title: string;
+  message: string;
+  reload: string;
+  quit: string;
+}
+
+export const setCrashNotice = (notice: CrashNotice) => shell<null>("set_crash_notice", { ...notice });
+
 export function appVersion(): Promise<string> {
   return shell<string>("app_version");
 }
@@ -151,3 +167,20 @@ export function pathSeparator(): Promise<string> {
   separator ??= shell<string>("path_separator");
   return separator;
 }
+
+// ---- images from outside the page --------------------------------------------
+
+/** An image as the host hands it over: its type and its bytes in Base64. */
+export interface HostImage {
+  mime: string;
+  base64: string;
+}
+
+/**
+ * The image on the desktop clipboard, or null when it holds none. The engine's
+ * paste event carries no data for a clipboard that holds only a picture.
+ */
+export const clipboardImage = () => shell<HostImage | null>("clipboard_image");
+
+/** Reads a regular image file by its path, e.g. one dropped from a file manager. */
+export const readImageFile = (path: string) => invoke<HostImage>("read_image_file", { path });

@@ -15,6 +15,7 @@ import type { EditorView } from "@codemirror/view";
 import type { FormatName, SyntaxTarget } from "../editor/formatState";
 import { layoutFlags, pageScale, paperWidthAt, splitAt } from "../editor/layouts";
 import { MarkdownEditor, type EditorHandle } from "../editor/MarkdownEditor";
+import type { PastedImage } from "../editor/pasteImage";
 import { createPaneSync } from "../editor/paneSync";
 import { SourcePane, type SourcePaneHandle } from "../editor/SourcePane";
 import { editorThemeId } from "../editor/themes";
@@ -35,6 +36,7 @@ export interface EditorPanesProps {
   onSyntaxTarget(target: SyntaxTarget): void;
   /** The paper width the handle was released at. */
   onPaperWidth(width: number): void;
+  onPasteImage(image: PastedImage): Promise<string | null>;
 }
 
 /** Follows a pointer pressed on `event`'s target until the button is released. */
@@ -175,6 +177,8 @@ export const EditorPanes = memo(function EditorPanes(props: EditorPanesProps) {
           livePreview={live}
           fontFamily={settings.fontFamily}
           fontSize={settings.fontSize}
+          cleanAiPaste={settings.cleanAiPaste}
+          onPasteImage={props.onPasteImage}
         />
         {live && settings.pageStyle === "paper" && (
           <div className="paper-resizer" title={t("app.dividerTitle")} onPointerDown={dragPaper} />
