@@ -189,11 +189,12 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       message: `the page (${ready})`,
     });
     if (!keepViewZoom) {
-      await driver.executeAsyncScript(
+      const refused = await driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
-         window.webkit.messageHandlers.shell.postMessage({ name: "set_zoom", args: { factor: 1 } })
-           .then(() => requestAnimationFrame(() => done()), (e) => done(String(e)));`,
+         window.webkit.messageHandlers.shell.postMessage({ name: "set_zoom", args: { factor: 1 }, key: window.__verdelHostKey })
+           .then(() => requestAnimationFrame(() => done(null)), (e) => done(String(e)));`,
       );
+      if (refused) throw new Error(`the web view's zoom could not be reset: ${refused}`);
     }
   }
   return app;
