@@ -45,6 +45,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "status.saving", "status.unsaved", "status.saved", "status.noTarget", "status.zoom",
     "status.zoomTitle", "status.caret", "status.count", "status.countTitle",
     "status.selCountTitle", "status.selection", "status.page", "status.saveFailed",
+    "status.converting",
   ],
   lang: ["lang.section"],
   app: ["app.untitled", "app.themeLight", "app.themeGrey", "app.themeDark", "app.dividerTitle"],
