@@ -28,10 +28,12 @@ import {
 } from "./chrome";
 import { commandAvailable, runCommandIn } from "./commands";
 import { createDocumentOutput } from "./documentOutput";
+import { FileTypeIcon } from "./fileIcons";
 import { MenuBar } from "./MenuBar";
 import { buildMenuModel } from "./menuModel";
 import type { SettingsStore } from "./settingsStore";
 import { useSettings } from "./settingsStore";
+import { Sidebar, SidebarResizer, widthOnRelease, type SidebarCallbacks } from "./sidebar";
 import { useAppTheme } from "./settingsTheme";
 import { FontSelect, LayoutSelect, ZoomControl } from "./ViewControls";
 import { welcomeDocument } from "./welcome";
@@ -40,6 +42,7 @@ import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
 import { activeDirty, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
+import "../styles/sidebar.css";
 import "../styles/workspace.css";
 
 export interface WorkspaceProps {
@@ -65,6 +68,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const [selectionSize, setSelectionSize] = useState(0);
   const [activeFormats, setActiveFormats] = useState(noFormats);
   const [syntaxTarget, setSyntaxTarget] = useState(noTarget);
+  // The width being dragged; otherwise the sidebar is as wide as the settings say.
+  const [draggedWidth, setDraggedWidth] = useState<number | null>(null);
 
   useAppTheme(settings.appTheme);
   useEffect(() => workspace.start(), [workspace]);
@@ -180,8 +185,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         onSelect={workspace.switchTab}
         onClose={workspace.closeTab}
         onNew={workspace.newDocument}
-        // File-type icons come with the sidebar's tree; until then tabs show none.
-        renderIcon={() => null}
+        renderIcon={(name) => <FileTypeIcon name={name} size={15} />}
         slot={
           <LayoutSelect
             value={settings.defaultLayout}
@@ -241,6 +245,62 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
     ),
     [dialogs, settings, maxLine, updateSettings, showDialog, workspace],
   );
+  const sidebarCallbacks = useMemo<SidebarCallbacks>(() => {
+    const { folders } = workspace;
+    return {
+      openFolder: () => void folders.openFolder(),
+      selectFile: (path) => void workspace.openPath(path),
+      selectImage: folders.insertImageLink,
+      create: (dir, name, asFolder) => void folders.createEntry(dir, name, asFolder),
+      rename: (path, name, isFolder) => void folders.renameEntry(path, name, isFolder),
+      remove: (node) => void folders.trashEntry(node),
+      queryChanged: folders.setSearchQuery,
+      openHit: folders.openHit,
+      toggleShowAll: folders.setShowAll,
+      leave: () => workspace.view()?.focus(),
+    };
+  }, [workspace]);
+  const sidebarWidth = draggedWidth ?? settings.sidebarWidth;
+  const activePath = currentPath(state);
+  const releaseSidebar = useCallback(
+    (width: number) => {
+      setDraggedWidth(null);
+      updateSettings({ ...settingsStore.get(), ...widthOnRelease(width) });
+    },
+    [updateSettings, settingsStore],
+  );
+  const sidebar = useMemo(
+    () =>
+      settings.sidebarVisible && (
+        <Sidebar
+          folder={state.folder}
+          tree={state.tree}
+          treeFailed={state.treeFailed}
+          currentPath={activePath}
+          query={state.searchQuery}
+          results={state.searchResults}
+          searching={state.searching}
+          searchFailed={state.searchFailed}
+          showAll={state.showAll}
+          callbacks={sidebarCallbacks}
+        />
+      ),
+    // Only the sidebar's own part of the state: typing in the editor leaves it as it is.
+    [
+      settings.sidebarVisible,
+      state.folder,
+      state.tree,
+      state.treeFailed,
+      activePath,
+      state.searchQuery,
+      state.searchResults,
+      state.searching,
+      state.searchFailed,
+      state.showAll,
+      sidebarCallbacks,
+    ],
+  );
+
   const printCss = useMemo(
     () => buildPrintCss({ fontFamily: settings.fontFamily, fontSizePx: settings.fontSize }),
     [settings.fontFamily, settings.fontSize],
@@ -253,7 +313,11 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           {titleBar}
           {toolbar}
           {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
-          <FrameBody>
+          <FrameBody style={{ "--sidebar-w": `${sidebarWidth}px` } as CSSProperties}>
+            {sidebar}
+            {settings.sidebarVisible && (
+              <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
+            )}
             <EditorArea tabStrip={tabStrip}>{editorPane}</EditorArea>
           </FrameBody>
           <StatusBar
