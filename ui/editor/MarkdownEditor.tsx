@@ -6,7 +6,7 @@ import { EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { fontChoices } from "../workspace/settings";
 import { mainEditorExtensions } from "./editorConfig";
-import { EditorReports, editorReports } from "./editorReports";
+import { EditorReports, editorReports, reportCaretState } from "./editorReports";
 import { pasteAndDrop, type PasteContext } from "./pasteHandlers";
 import {
   EditorOptions,
@@ -65,9 +65,13 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
     latest.current.onCreated?.({
       view: created,
       makeState,
-      // A stored state keeps the slot contents of the moment it was last shown.
-      swapState: (state) =>
-        created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state),
+      // A stored state keeps the slot contents of the moment it was last
+      // shown. Installing it is no update, so its caret is reported here:
+      // the toolbar and the syntax bar must not go on showing the last tab's.
+      swapState: (state) => {
+        created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state);
+        reportCaretState(latest.current, created.state);
+      },
     });
     return () => {
       view.current = null;

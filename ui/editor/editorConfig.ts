@@ -7,7 +7,7 @@ import { highlightActiveLine, highlightActiveLineGutter, keymap } from "@codemir
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { search, searchKeymap } from "@codemirror/search";
 import { editorBaseTheme } from "./baseTheme";
-import { editorKeymap } from "./editorKeymap";
+import { editorKeymap, physicalKeyChords } from "./editorKeymap";
 import {
   EditorOptions,
   dataPillSlot,
@@ -49,6 +49,7 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension,
     search({ top: true }),
     searchPhrases,
     keymap.of(editorKeymap),
+    physicalKeyChords,
     libraryKeymaps,
     paste,
     markdownSupport,
@@ -72,6 +73,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     search({ top: true }),
     searchPhrases,
     keymap.of(editorKeymap),
+    physicalKeyChords,
     libraryKeymaps,
     markdownSupport,
     reports,
