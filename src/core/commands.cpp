@@ -17,7 +17,9 @@ using nlohmann::json;
 // Records keep their members in the order they are declared in.
 using Reply = nlohmann::ordered_json;
 
-enum class Kind { text, boolean };
+// `path` is a full path and `name` a name or part of one: neither may hold a
+// NUL, which the system would take as the end of the text.
+enum class Kind { text, path, name, boolean };
 
 struct Param {
     const char* name;
@@ -82,11 +84,11 @@ const std::vector<Command>& command_table() {
     static const std::vector<Command> table{
         {"read_text_file",
          Runs::inline_now,
-         {{"path", Kind::text}},
+         {{"path", Kind::path}},
          [](const Args& a, HostContext&) { return to_json(read_text_file(a.text("path"))); }},
         {"write_text_file",
          Runs::inline_now,
-         {{"path", Kind::text}, {"contents", Kind::text}},
+         {{"path", Kind::path}, {"contents", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(write_text_file(a.text("path"), a.text("contents")));
          }},
@@ -129,47 +131,58 @@ const std::vector<Command>& command_table() {
          [](const Args&, HostContext& c) { return to_json(load_draft(c.folders)); }},
         {"create_file",
          Runs::inline_now,
-         {{"dir", Kind::text}, {"name", Kind::text}},
+         {{"dir", Kind::path}, {"name", Kind::name}},
          [](const Args& a, HostContext&) { return to_json(create_file(a.text("dir"), a.text("name"))); }},
         {"create_folder",
          Runs::inline_now,
-         {{"dir", Kind::text}, {"name", Kind::text}},
+         {{"dir", Kind::path}, {"name", Kind::name}},
          [](const Args& a, HostContext&) { return to_json(create_folder(a.text("dir"), a.text("name"))); }},
         {"rename_path",
          Runs::inline_now,
-         {{"from", Kind::text}, {"name", Kind::text}},
+         {{"from", Kind::path}, {"name", Kind::name}},
          [](const Args& a, HostContext&) { return to_json(rename_path(a.text("from"), a.text("name"))); }},
         {"trash_path",
          Runs::inline_now,
-         {{"path", Kind::text}},
+         {{"path", Kind::path}},
          [](const Args& a, HostContext& c) { return to_json(trash_path(c.trash, a.text("path"))); }},
         {"save_image_file",
          Runs::inline_now,
-         {{"dir", Kind::text}, {"stem", Kind::text}, {"ext", Kind::text}, {"dataBase64", Kind::text}},
+         {{"dir", Kind::path}, {"stem", Kind::name}, {"ext", Kind::name}, {"dataBase64", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(save_image_file(a.text("dir"), a.text("stem"), a.text("ext"),
                                             a.text("dataBase64")));
          }},
         {"read_image_file",
          Runs::inline_now,
-         {{"path", Kind::text}},
+         {{"path", Kind::path}},
          [](const Args& a, HostContext&) { return to_json(read_image_file(a.text("path"))); }},
         {"read_dir_tree",
          Runs::on_worker,
-         {{"path", Kind::text}, {"showAll", Kind::boolean}},
+         {{"path", Kind::path}, {"showAll", Kind::boolean}},
          [](const Args& a, HostContext&) { return read_tree_json(a.text("path"), a.flag("showAll")); }},
         {"search_dir",
          Runs::on_worker,
-         {{"dir", Kind::text}, {"query", Kind::text}},
+         {{"dir", Kind::path}, {"query", Kind::text}},
          [](const Args& a, HostContext&) { return to_json(search_dir(a.text("dir"), a.text("query"))); }},
     };
     return table;
 }
 
-const char* kind_name(Kind kind) { return kind == Kind::text ? "a string" : "a boolean"; }
+const char* kind_name(Kind kind) { return kind == Kind::boolean ? "a boolean" : "a string"; }
 
 bool has_kind(const json& value, Kind kind) {
-    return kind == Kind::text ? value.is_string() : value.is_boolean();
+    return kind == Kind::boolean ? value.is_boolean() : value.is_string();
+}
+
+// The refusal of a path or name argument, or nothing when it is usable.
+// A relative path would be read against whatever folder the program runs
+// in, not the one the user sees.
+std::optional<std::string> refusal(const std::string& value, Kind kind) {
+    if (kind != Kind::path && kind != Kind::name) return std::nullopt;
+    if (value.find('\0') != std::string::npos) return "パスや名前に NUL 文字は使えません";
+    if (kind == Kind::path && value.empty()) return "パスが空です";
+    if (kind == Kind::path && !value.starts_with('/')) return "パスは絶対パスで指定してください";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -192,6 +205,12 @@ Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
         if (!has_kind(*member, param.kind)) {
             return Error{"invalid args `" + std::string{param.name} + "` for command " +
                          std::string{name} + ": expected " + kind_name(param.kind)};
+        }
+    }
+    for (const Param& param : command.params) {
+        if (param.kind == Kind::boolean) continue;
+        if (auto refused = refusal(args.at(param.name).get_ref<const std::string&>(), param.kind)) {
+            return Error{std::move(*refused)};
         }
     }
     // The request's arguments are copied so that a worker can outlive it.

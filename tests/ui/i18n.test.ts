@@ -128,6 +128,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "dialog.replaceFile",
     "dialog.replaceOpenTab",
   ],
+  host: ["host.crashTitle", "host.crashMessage", "host.crashReload", "host.crashQuit"],
   tbl: [
     "tbl.new",
     "tbl.open",

@@ -2,7 +2,7 @@
 // close, and read back at start-up. Clean file tabs keep only their path and
 // are read from disk again; every other tab carries its whole text.
 
-import type { Eol, TabMeta } from "../editor/codec";
+import { isAbsolutePath, type Eol, type TabMeta } from "../editor/codec";
 
 export const sessionVersion = 1;
 
@@ -114,14 +114,18 @@ export async function restoreTabs(session: ParsedSession, readFile: DecodedFileR
   return {
     tabs,
     activeIndex: Math.min(Math.max(wanted, 0), tabs.length - 1),
-    folder: typeof session.folder === "string" && session.folder !== "" ? session.folder : null,
+    folder: typeof session.folder === "string" && isAbsolutePath(session.folder) ? session.folder : null,
   };
 }
 
 async function restoreEntry(entry: unknown, readFile: DecodedFileReader): Promise<RestoredTab | null> {
   if (!isRecord(entry)) return null;
-  const path = typeof entry.path === "string" && entry.path !== "" ? entry.path : null;
   const dirty = entry.dirty === true;
+  // A relative path cannot say which file it meant: a clean tab of one is
+  // dropped, an unsaved one keeps its text as an untitled tab.
+  const stored = typeof entry.path === "string" && entry.path !== "" ? entry.path : null;
+  if (stored !== null && !isAbsolutePath(stored) && !dirty) return null;
+  const path = stored !== null && isAbsolutePath(stored) ? stored : null;
   if (path !== null && !dirty) {
     try {
       const file = await readFile(path);

@@ -1,6 +1,7 @@
 import type { LocaleTexts } from "../locales";
 import { chromeMessages } from "./chrome";
 import { dialogMessages } from "./dialogs";
+import { hostMessages } from "./host";
 import { menuMessages } from "./menu";
 import { searchMessages } from "./search";
 import { settingsMessages } from "./settings";
@@ -18,6 +19,7 @@ const table = {
   ...chromeMessages,
   ...sidebarMessages,
   ...dialogMessages,
+  ...hostMessages,
   ...searchMessages,
 };
 
