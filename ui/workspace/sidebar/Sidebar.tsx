@@ -213,7 +213,14 @@ export function Sidebar(props: SidebarProps) {
               role="tree"
               tabIndex={folder !== null && tree.length > 0 ? 0 : -1}
               onFocus={(event) => {
-                if (event.target === event.currentTarget) focusTree();
+                // Tabbing in lands on a row; Shift+Tab out of a row stops here on its way out.
+                const from = event.relatedTarget;
+                if (
+                  event.target === event.currentTarget &&
+                  !(from instanceof Node && event.currentTarget.contains(from))
+                ) {
+                  focusTree();
+                }
               }}
               onKeyDown={(event) => stepTreeFocus(event, callbacks.leave)}
             >
