@@ -171,10 +171,14 @@ test("the sidebar without a folder, opening one, the tree, show-all, toggling an
       "sub-folders come back expanded",
     );
 
-    // Ctrl+Shift+B hides the sidebar and shows it again as it was.
+    // Ctrl+Shift+B hides the sidebar, handing the keyboard to the document, and shows it again as it was.
+    await app.driver.findElement(By.css(".sidebar-search input")).click();
     await chord(app, Key.CONTROL, Key.SHIFT, "b");
     await waitFor(async () => !(await app.exec(`return !!document.querySelector(".sidebar, .sidebar-resizer");`)), {
       message: "the sidebar to go",
+    });
+    await waitFor(() => app.exec(`return document.activeElement === ${VIEW}.contentDOM;`), {
+      message: "the editor's focus",
     });
     await chord(app, Key.CONTROL, Key.SHIFT, "B");
     await waitFor(async () => (await rowNames(app)).includes("other.txt"), { message: "the sidebar again" });
