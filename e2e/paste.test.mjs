@@ -215,7 +215,11 @@ test("an image pasted or dropped into an untitled document is embedded; a drop p
       app.exec(
         `const v = ${VIEW}; const box = v.coordsAtPos(arguments[0]);
          const dt = new DataTransfer(); ${dataTransferSetup}
-         v.contentDOM.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, clientX: box.left + 1, clientY: (box.top + box.bottom) / 2, bubbles: true, cancelable: true }));`,
+         const at = { dataTransfer: dt, clientX: box.left + 1, clientY: (box.top + box.bottom) / 2, bubbles: true, cancelable: true };
+         // The drop is accepted only when the drag over the text was.
+         const over = new DragEvent("dragover", at);
+         v.contentDOM.dispatchEvent(over);
+         if (over.defaultPrevented) v.contentDOM.dispatchEvent(new DragEvent("drop", at));`,
         at,
         picture,
       );

@@ -129,6 +129,13 @@ export function pasteAndDrop(context: () => PasteContext): Extension {
         if (event.button === 1) lastMiddlePress = Date.now();
         return false;
       },
+      // Files dragged in from outside are accepted, so that they arrive as
+      // a drop rather than being opened by the web view.
+      dragover: (event) => {
+        const types = event.dataTransfer?.types ?? [];
+        if (types.includes("Files") || types.includes("text/uri-list")) event.preventDefault();
+        return false;
+      },
       paste: (event, view) => handlePaste(event, view, context()),
       drop: (event, view) => handleDrop(event, view, context()),
     }),
