@@ -34,6 +34,12 @@ const DOCUMENTS = [
   "- [ ] task with <b>bold</b>\n- <label>[ ] not a task</label>\n- [x] closes with </label>",
   'Inline <br> and <br/> and <img src="https://e.x/a.png" alt="a"> and <!-- a comment --> end.\n\n' + para(5),
   "<div>\nblock\n</div>\n\n" + para(6) + "\n\n<div>second</div>",
+  // plain inline HTML, respelled rather than parsed
+  "<B>upper</B> <span TITLE='single \"q\"' class=bare>x</span> <img SRC=\"https://e.x/a.png\" alt='a' width=200> <br/> <br />",
+  '<span title="a-->b">t</span> <span lang="en:x" dir="rtl">l</span> <img src="javascript:alert(1)" alt="j"> <img src="data:image/png;base64,AA==">',
+  '<span title="a&amp;b">amp</span> <span title=" spaced\u00a0">s</span> <b\u00a0title="x">nbsp in tag</b> <span id="x">id</span>',
+  "# Head <b>bold</b>\n\n| <i>c</i> | <sub>2</sub> |\n|---|---|\n| <kbd>k</kbd> | <q>q</q> |\n\n- item <em>em</em>\n- [ ] task <mark>m</mark>\n\n[<b>in link</b>](http://a) **<i>in strong</i>** <code>c</code>",
+  "<b>one <i>two</b> three</i> crossed\n\n<span>open in one\n\nparagraph</span> closed in another",
   // raw HTML at the very start, and after front matter or blank lines
   "<style>p { color: red }</style>\n\n" + para(7),
   '---\na: 1\n---\n<meta charset="x">\n\n' + para(8),

@@ -5,6 +5,7 @@ import type { Options, StateCore, Token } from "markdown-it";
 import taskLists from "markdown-it-task-lists";
 import frontMatter from "markdown-it-front-matter";
 import { highlightCodeBlock } from "./codeHighlighter";
+import { respelledInlineHtml } from "./plainInlineHtml";
 
 export const markdownRenderer: MarkdownIt = createMarkdownRenderer();
 
@@ -54,7 +55,9 @@ export interface RenderedBlock {
 /**
  * The rendered HTML cut into its top-level blocks: markdown-it's own render
  * loop, which also notes where each block starts and whether HTML written in
- * the Markdown reaches its output. The blocks joined are the rendered HTML.
+ * the Markdown reaches its output. Plain inline HTML (see plainInlineHtml.ts)
+ * is written as markdown-it writes its own tags and does not count as raw.
+ * The blocks joined parse as the rendered HTML does.
  */
 export function renderTopLevelBlocks(tokens: Token[], options: Options, env: object): RenderedBlock[] {
   const renderer = markdownRenderer.renderer;
@@ -70,8 +73,12 @@ export function renderTopLevelBlocks(tokens: Token[], options: Options, env: obj
     }
     const rule = renderer.rules[token.type];
     if (token.type === "inline") {
-      html += renderer.renderInline(token.children ?? [], options, env);
-      raw ||= hasSourceHtml(tokens, i);
+      const children = token.children ?? [];
+      const kept = taskMarkup(tokens, i);
+      const hasHtml = children.some((child, k) => child.type === "html_inline" && !kept(k));
+      const respelled = hasHtml ? respelledInlineHtml(children, kept) : children;
+      html += renderer.renderInline(respelled ?? children, options, env);
+      raw ||= respelled === null;
     } else if (rule) {
       html += rule(tokens, i, options, env, renderer);
       raw ||= token.type === "html_block";
@@ -84,11 +91,10 @@ export function renderTopLevelBlocks(tokens: Token[], options: Options, env: obj
 }
 
 // The task-list plugin writes its label and checkbox as inline HTML: the
-// first two and the last child of a task item's first line. Any other inline
-// HTML comes from the source.
-function hasSourceHtml(tokens: readonly Token[], inline: number): boolean {
-  const children = tokens[inline].children ?? [];
+// first two and the last child of a task item's first line.
+function taskMarkup(tokens: readonly Token[], inline: number): (index: number) => boolean {
   const item = tokens[inline - 2];
   const isTask = item?.type === "list_item_open" && (item.attrGet("class") ?? "").startsWith("task-list-item");
-  return children.some((child, i) => child.type === "html_inline" && !(isTask && (i < 2 || i === children.length - 1)));
+  const last = (tokens[inline].children ?? []).length - 1;
+  return (index) => isTask && (index < 2 || index === last);
 }

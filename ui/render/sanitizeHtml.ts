@@ -95,15 +95,20 @@ function firstUnclosedPiece(pieces: readonly string[], atStart: boolean, nonce: 
 
 // ---- markdown-it's own markup as the serialiser spells it -------------------
 
-// The elements markdown-it, its task-list plugin and highlight.js write.
+// The elements markdown-it, its task-list plugin and highlight.js write, and
+// the plain inline HTML respelled as markdown-it's own.
 const knownElements = new Set(
-  "p h1 h2 h3 h4 h5 h6 ul ol li blockquote table thead tbody tr th td hr pre code em strong s a img br span label input".split(
-    " ",
-  ),
+  [
+    "p h1 h2 h3 h4 h5 h6 ul ol li blockquote table thead tbody tr th td hr pre code em strong s a img br span",
+    "label input b i u strike sub sup small mark kbd samp var dfn abbr cite q del ins",
+  ]
+    .join(" ")
+    .split(" "),
 );
 
-// Their attributes. Values of the first group are checked as addresses.
-const addressAttributes = new Set(["href", "src", "start", "type", "checked"]);
+// Their attributes. Values of the first group are checked as addresses, as
+// DOMPurify checks every value it does not know to be inert.
+const addressAttributes = new Set(["href", "src", "start", "type", "checked", "lang", "dir", "width", "height"]);
 const inertAttributes = new Set(["alt", "title", "class", "style"]);
 const dataAttribute = /^data-[-\w.\u00B7-\uFFFF]+$/;
 
