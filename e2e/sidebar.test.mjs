@@ -15,6 +15,7 @@ import {
   tabs,
   type,
   waitForActiveFile,
+  writeSettingsFile,
 } from "./workspace-helpers.mjs";
 
 // ---- helpers ------------------------------------------------------------------
@@ -50,10 +51,19 @@ const sidebarText = (app, selector) =>
 const row = (app, path) =>
   app.driver.findElement(By.css(`.sidebar [role="treeitem"][data-path=${JSON.stringify(path)}]`));
 
-/** Opens `folder` through the sidebar's button and the scripted folder chooser. */
-async function openFolder(app, folder) {
+/**
+ * Opens `folder` through the scripted folder chooser, asked for by the
+ * sidebar's button, the toolbar's folder button or File ▸ Open Folder….
+ */
+async function openFolder(app, folder, by = "sidebar") {
   app.profile.scriptDialogs({ folder: [folder] });
-  await app.driver.findElement(By.css(".sidebar-open")).click();
+  if (by === "sidebar") await app.driver.findElement(By.css(".sidebar-open")).click();
+  else if (by === "toolbar") await app.driver.findElement(By.css('.tb-file[aria-label="フォルダ"]')).click();
+  else {
+    await chord(app, Key.ALT, "f");
+    for (let i = 0; i < 3; i++) await chord(app, Key.ARROW_DOWN);
+    await chord(app, Key.ENTER);
+  }
   await waitFor(async () => (await sidebarText(app, ".sidebar-folder-name")) !== null, { message: "the folder row" });
 }
 
@@ -171,10 +181,14 @@ test("the sidebar without a folder, opening one, the tree, show-all, toggling an
       "sub-folders come back expanded",
     );
 
-    // Ctrl+Shift+B hides the sidebar and shows it again as it was.
+    // Ctrl+Shift+B hides the sidebar, handing the keyboard to the document, and shows it again as it was.
+    await app.driver.findElement(By.css(".sidebar-search input")).click();
     await chord(app, Key.CONTROL, Key.SHIFT, "b");
     await waitFor(async () => !(await app.exec(`return !!document.querySelector(".sidebar, .sidebar-resizer");`)), {
       message: "the sidebar to go",
+    });
+    await waitFor(() => app.exec(`return document.activeElement === ${VIEW}.contentDOM;`), {
+      message: "the editor's focus",
     });
     await chord(app, Key.CONTROL, Key.SHIFT, "B");
     await waitFor(async () => (await rowNames(app)).includes("other.txt"), { message: "the sidebar again" });
@@ -214,7 +228,7 @@ test("searching the folder: one request for quick typing, blank queries, the sum
   });
   const app = await launch({ profile });
   try {
-    await openFolder(app, folder);
+    await openFolder(app, folder, "toolbar");
     await waitFor(async () => (await rowNames(app)).length === 3, { message: "the tree" });
     await row(app, join(folder, "two.md")).click();
     await waitForActiveFile(app, join(folder, "two.md"));
@@ -294,7 +308,7 @@ test("image links are relative to the document, or to the folder for an untitled
   });
   const app = await launch({ profile });
   try {
-    await openFolder(app, folder);
+    await openFolder(app, folder, "menu");
     await waitFor(async () => (await rowNames(app)).includes("icon.png"), { message: "the tree" });
     const icon = join(folder, "img", "icon.png");
     for (const [doc, link] of [
@@ -326,6 +340,8 @@ test("creating, renaming and trashing entries, with the context menu and the key
   // Under the private home, on the disk: the desktop trash works there.
   const folder = makeTree(join(profile.home, "work"), {});
   const trash = join(profile.data, "Trash", "files");
+  // Modified documents stay modified until the test saves them.
+  writeSettingsFile(profile, { autoSave: false });
   const app = await launch({ profile });
   try {
     await openFolder(app, folder);
@@ -408,6 +424,15 @@ test("creating, renaming and trashing entries, with the context menu and the key
     await type(app, Key.ARROW_DOWN);
     await waitFor(async () => (await focusedName(app)) === "notes", { message: "the first row focused" });
     await type(app, Key.ARROW_DOWN);
+    assert.equal(await focusedName(app), "draft.md");
+    // ← goes up to the folder, then folds it; → unfolds it, then goes down into it.
+    await type(app, Key.ARROW_LEFT);
+    assert.equal(await focusedName(app), "notes");
+    await type(app, Key.ARROW_LEFT);
+    await waitFor(async () => !(await rowNames(app)).includes("draft.md"), { message: "the folder folded" });
+    await type(app, Key.ARROW_RIGHT);
+    await waitFor(async () => (await rowNames(app)).includes("draft.md"), { message: "the folder unfolded" });
+    await type(app, Key.ARROW_RIGHT);
     assert.equal(await focusedName(app), "draft.md");
     await type(app, Key.ARROW_DOWN);
     assert.equal(await focusedName(app), "plan.md");

@@ -158,7 +158,10 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           <>
             <FontSelect
               value={settings.fontFamily}
-              onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })}
+              onChange={(fontFamily) => {
+                updateSettings({ ...settingsStore.get(), fontFamily });
+                workspace.view()?.focus();
+              }}
             />
             <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
           </>
@@ -188,7 +191,10 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         slot={
           <LayoutSelect
             value={settings.defaultLayout}
-            onChange={(defaultLayout) => updateSettings({ ...settingsStore.get(), defaultLayout })}
+            onChange={(defaultLayout) => {
+              updateSettings({ ...settingsStore.get(), defaultLayout });
+              workspace.view()?.focus();
+            }}
           />
         }
       />
