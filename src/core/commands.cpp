@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app_data.hpp"
+#include "core/file_watch.hpp"
 #include "core/fs_ops.hpp"
 #include "core/walks.hpp"
 
@@ -16,7 +17,7 @@ using nlohmann::json;
 // Records keep their members in the order they are declared in.
 using Reply = nlohmann::ordered_json;
 
-enum class Kind { text, boolean };
+enum class Kind { text, boolean, texts };
 
 struct Param {
     const char* name;
@@ -30,6 +31,9 @@ public:
     explicit Args(const json& object) : object_(object) {}
     std::string text(const char* name) const { return object_.at(name).get<std::string>(); }
     bool flag(const char* name) const { return object_.at(name).get<bool>(); }
+    std::vector<std::string> texts(const char* name) const {
+        return object_.at(name).get<std::vector<std::string>>();
+    }
 
 private:
     const json& object_;
@@ -126,6 +130,14 @@ const std::vector<Command>& command_table() {
          [](const Args& a, HostContext&) {
              return to_json(read_tree(a.text("path"), a.flag("showAll")));
          }},
+        {"file_stamps", Runs::inline_now, {{"paths", Kind::texts}},
+         [](const Args& a, HostContext&) -> Result<Reply> { return file_stamps(a.texts("paths")); }},
+        {"watch_files", Runs::inline_now, {{"paths", Kind::texts}},
+         [](const Args& a, HostContext& c) -> Result<Reply> {
+             if (!c.watch) return Error{"watching files is not available"};
+             c.watch(a.texts("paths"));
+             return Reply(nullptr);
+         }},
         {"search_dir", Runs::on_worker, {{"dir", Kind::text}, {"query", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(search_dir(a.text("dir"), a.text("query")));
@@ -134,10 +146,24 @@ const std::vector<Command>& command_table() {
     return table;
 }
 
-const char* kind_name(Kind kind) { return kind == Kind::text ? "a string" : "a boolean"; }
+const char* kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::text: return "a string";
+        case Kind::boolean: return "a boolean";
+        case Kind::texts: return "an array of strings";
+    }
+    return "a value";
+}
 
 bool has_kind(const json& value, Kind kind) {
-    return kind == Kind::text ? value.is_string() : value.is_boolean();
+    switch (kind) {
+        case Kind::text: return value.is_string();
+        case Kind::boolean: return value.is_boolean();
+        case Kind::texts:
+            return value.is_array() &&
+                   std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
+    }
+    return false;
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ const KEYS_BY_AREA: Record<string, string[]> = {
   about: ["about.tagline", "about.version", "about.privacy", "about.builtWith", "about.close"],
   error: ["error.saveAsFailed", "error.exportHtmlFailed", "error.exportWordFailed", "error.openFailed"],
   dialog: ["dialog.delete"],
+  disk: [
+    "disk.changedNotice", "disk.reload", "disk.keepMine", "disk.compare", "disk.confirmOverwrite",
+    "disk.diskVersion", "disk.changed", "disk.deleted",
+  ],
   tbl: [
     "tbl.new", "tbl.open", "tbl.folder", "tbl.save", "tbl.saveAs", "tbl.print", "tbl.pdf",
     "tbl.html", "tbl.word", "tbl.heading", "tbl.bullet", "tbl.ordered", "tbl.check",

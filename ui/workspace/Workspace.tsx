@@ -13,6 +13,7 @@ import { buildPrintCss } from "../render/documentCss";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
 import {
   AboutDialog,
+  DiskChangeBar,
   EditorArea,
   FrameBody,
   GoToLineDialog,
@@ -37,7 +38,7 @@ import { welcomeDocument } from "./welcome";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
-import { activeDirty, activeTab, currentPath } from "./workspaceState";
+import { activeDirty, activeOutsideStatus, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
 import "../styles/workspace.css";
 
@@ -160,6 +161,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         onSelect={workspace.switchTab}
         onClose={workspace.closeTab}
         onNew={workspace.newDocument}
+        outside={state.outside}
         // File-type icons come with the sidebar's tree; until then tabs show none.
         renderIcon={() => null}
         slot={
@@ -170,8 +172,19 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         }
       />
     ),
-    [state.tabs, state.activeTabId, settings.defaultLayout, updateSettings, settingsStore, workspace],
+    [state.tabs, state.activeTabId, state.outside, settings.defaultLayout, updateSettings, settingsStore, workspace],
   );
+  const outside = activeOutsideStatus(state);
+  const changedTab = outside === "changed" ? activeTab(state) : undefined;
+  const diskNotice = changedTab?.path ? (
+    <DiskChangeBar
+      name={changedTab.title}
+      onChoose={(choice) => {
+        workspace.resolveOutsideChange(choice);
+        workspace.view()?.focus();
+      }}
+    />
+  ) : undefined;
   const editorPane = useMemo(
     () => (
       <div
@@ -232,7 +245,9 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           {toolbar}
           {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
           <FrameBody>
-            <EditorArea tabStrip={tabStrip}>{editorPane}</EditorArea>
+            <EditorArea tabStrip={tabStrip} notice={diskNotice}>
+              {editorPane}
+            </EditorArea>
           </FrameBody>
           <StatusBar
             caret={caret}
@@ -241,6 +256,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             saving={state.saving}
             activeDirty={activeDirty(state)}
             currentPath={currentPath(state)}
+            outside={outside}
             activeTab={activeTab(state)}
             pageIndicator={pageIndicator}
             textZoom={state.textZoom}

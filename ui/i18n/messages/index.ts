@@ -1,6 +1,7 @@
 import type { LocaleTexts } from "../locales";
 import { chromeMessages } from "./chrome";
 import { dialogMessages } from "./dialogs";
+import { diskMessages } from "./disk";
 import { menuMessages } from "./menu";
 import { settingsMessages } from "./settings";
 import { sidebarMessages } from "./sidebar";
@@ -17,6 +18,7 @@ const table = {
   ...chromeMessages,
   ...sidebarMessages,
   ...dialogMessages,
+  ...diskMessages,
 };
 
 /** A dotted name of one interface text; the part before the first dot names its area. */

@@ -3,6 +3,7 @@ import type { Text } from "@codemirror/state";
 import type { Eol, TabMeta } from "../../editor/codec";
 import { EncodingChooser } from "../../editor/EncodingChooser";
 import { localeBinding } from "../../i18n";
+import type { OutsideStatus } from "../diskVersions";
 import type { PageIndicator } from "./pageIndicator";
 import {
   BUILD_STAMP,
@@ -29,6 +30,8 @@ export interface StatusBarProps {
   saving: boolean;
   activeDirty: boolean;
   currentPath: string | null;
+  /** What happened on disk to the active tab's file, if anything needs the user. */
+  outside?: OutsideStatus;
   /** The active tab's record; the encoding cell is left out without one. */
   activeTab: TabMeta | undefined;
   pageIndicator: PageIndicator | null;
@@ -61,7 +64,9 @@ export function StatusBar(props: StatusBarProps) {
           {t("status.selection", { n: formatCount(selectionSize) })}
         </Cell>
       )}
-      <Cell className="status-save">{t(saveStateKey(props))}</Cell>
+      <Cell className={props.outside ? `status-save status-${props.outside}` : "status-save"}>
+        {t(saveStateKey(props))}
+      </Cell>
       {activeTab && <EncodingChooser eol={activeTab.eol} bom={activeTab.bom} onChange={props.onEncodingChange} />}
       {pageIndicator && (
         <Cell className="status-page">{t("status.page", { cur: pageIndicator.cur, total: pageIndicator.total })}</Cell>

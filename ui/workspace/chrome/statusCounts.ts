@@ -2,6 +2,7 @@
 
 import type { Text } from "@codemirror/state";
 import type { MessageKey } from "../../i18n";
+import type { OutsideStatus } from "../diskVersions";
 
 /** The build number, written like a date and a time; shown as it is in every language. */
 export const BUILD_STAMP = "20261004-140030";
@@ -84,11 +85,18 @@ export interface SaveFacts {
   readonly saving: boolean;
   readonly activeDirty: boolean;
   readonly currentPath: string | null;
+  /** The file changed under unsaved edits, or was deleted, on disk. */
+  readonly outside?: OutsideStatus;
 }
 
-/** The save-state cell: a save in flight first, then unsaved edits, then whether there is a file at all. */
-export function saveStateKey({ saving, activeDirty, currentPath }: SaveFacts): MessageKey {
+/**
+ * The save-state cell: a save in flight first, then what happened to the
+ * file on disk, then unsaved edits, then whether there is a file at all.
+ */
+export function saveStateKey({ saving, activeDirty, currentPath, outside }: SaveFacts): MessageKey {
   if (saving) return "status.saving";
+  if (outside === "deleted") return "disk.deleted";
+  if (outside === "changed") return "disk.changed";
   if (activeDirty) return "status.unsaved";
   return currentPath ? "status.saved" : "status.noTarget";
 }
