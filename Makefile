@@ -6,7 +6,7 @@ BUILD_DIR ?= build
 PREFIX ?= /usr/local
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test install clean
+.PHONY: all deps build run test test-asan lint format install clean
 
 all: build
 
@@ -29,8 +29,20 @@ run: build
 test: build
 	@tools/test-all.sh
 
+# The host's unit tests under AddressSanitizer and UBSan, in a build folder of their own.
+test-asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVERDEL_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j2 --target verdel_core_tests
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j2
+
+lint: deps
+	@tools/lint.sh
+
+format: deps
+	@tools/lint.sh --fix
+
 install: build
 	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan

@@ -270,7 +270,7 @@ test("Ctrl+I, Ctrl+Shift+L and Ctrl+G are the program's, not the library's; Ctrl
           query: pane.querySelector(".cm-search input[name=search]")?.value ?? null,
           placeholders: [...pane.querySelectorAll(".cm-search .cm-textfield")].map((f) => f.placeholder),
         };`);
-    const placeholders = ["Find", "Replace"];
+    const placeholders = ["検索", "置換"];
     assert.deepEqual(await panel(), { top: 1, all: 1, focused: true, query: "", placeholders });
     await type(app, "again");
 

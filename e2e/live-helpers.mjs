@@ -132,3 +132,26 @@ export const waitForSyntaxBar = (app, text) =>
 
 /** Moves the pointer by [dx, dy] from where it is, buttons as they are. */
 export const moveBy = (app, x, y) => app.driver.actions().move({ origin: Origin.POINTER, x, y }).perform();
+
+/**
+ * Replaces the whole text of the main pane without an undo step and puts the
+ * focused caret at 0, so that one program serves several cases in turn.
+ */
+export async function resetDocument(app, text) {
+  await app.exec(
+    `const v = ${VIEW};
+     const Transaction = v.state.update({}).constructor;
+     v.dispatch({
+       changes: { from: 0, to: v.state.doc.length, insert: arguments[0] },
+       selection: { anchor: 0 },
+       annotations: Transaction.addToHistory.of(false),
+     });
+     v.focus();`,
+    text,
+  );
+  await waitFor(async () => (await editorText(app)) === text, { message: "the reset text" });
+}
+
+/** Waits for the main pane to hold `text`. */
+export const waitForText = (app, text) =>
+  waitFor(async () => (await editorText(app)) === text, { message: `the text ${JSON.stringify(text)}` });

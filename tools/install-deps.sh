@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libicu-dev libgtest-dev googletest
-  webkit2gtk-driver xvfb xauth openbox dbus dbus-x11 wmctrl xdotool x11-utils x11-xkb-utils procps
+  clang-format webkit2gtk-driver xvfb xauth openbox dbus dbus-x11 wmctrl xdotool x11-utils x11-xkb-utils procps
   poppler-utils ripgrep fonts-noto-cjk fonts-noto-color-emoji
 )
 if ! command -v node >/dev/null 2>&1; then packages+=(nodejs npm); fi
@@ -31,8 +31,11 @@ if [ "$node_major" -lt 20 ]; then
   exit 1
 fi
 
-# npm ci only when the lock file changed since the last install.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# npm ci only when the lock file's contents changed since the last install
+# (by contents, not time: a checkout or a merge touches the file's time).
+lock_hash=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [ "$(cat node_modules/.verdel-lock-hash 2>/dev/null)" != "$lock_hash" ]; then
   echo "Installing npm packages from package-lock.json"
   npm ci --no-audit --no-fund
+  echo "$lock_hash" > node_modules/.verdel-lock-hash
 fi

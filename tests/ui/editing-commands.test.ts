@@ -13,6 +13,7 @@ import {
   toggleLinePrefix,
   toggleWrap,
 } from "../../ui/editor/markdownCommands";
+import { setLocale } from "../../ui/i18n";
 
 // Documents are written with their selection: "‸" is a caret, "〔" and "〕"
 // enclose a selected range (anchor first).
@@ -182,6 +183,18 @@ describe("insertion commands", () => {
   ];
   it.each(cases)("%s", (_name, cmd, before, after) => {
     expect(apply(cmd, before)).toBe(after);
+  });
+});
+
+describe("insertTable in the interface language", () => {
+  afterEach(() => setLocale("ja"));
+
+  it.each([
+    ["en", "| 〔Column 1〕 | Column 2 |\n| --- | --- |\n| Cell | Cell |\n| Cell | Cell |\n"],
+    ["es", "| 〔Columna 1〕 | Columna 2 |\n| --- | --- |\n| Celda | Celda |\n| Celda | Celda |\n"],
+  ] as const)("%s", (locale, expected) => {
+    setLocale(locale);
+    expect(apply(insertTable, "‸")).toBe(expected);
   });
 });
 

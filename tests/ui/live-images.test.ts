@@ -22,8 +22,13 @@ describe("reading image constructs", () => {
     ["![logo](https://x/a.png)", { url: "https://x/a.png", alt: "logo" }],
     ['![a](b.png "title")', { url: "b.png", alt: "a" }],
     ["![](data:image/png;base64,AAAA)", { url: "data:image/png;base64,AAAA", alt: "" }],
-    ["![a [b]](c.png)", { url: "", alt: "" }],
+    ["![a [b]](c.png)", { url: "c.png", alt: "a [b]" }],
     ["![ref][r]", { url: "", alt: "" }],
+    ["![a](https://example.com/Foo_(bar).png)", { url: "https://example.com/Foo_(bar).png", alt: "a" }],
+    ["![a](https://x/a_(b_(c)).png 'title')", { url: "https://x/a_(b_(c)).png", alt: "a" }],
+    ["![a](<https://x/a b).png>)", { url: "https://x/a b).png", alt: "a" }],
+    ["![a](https://x/a\\).png)", { url: "https://x/a).png", alt: "a" }],
+    ["![a](https://x/(open.png)", { url: "", alt: "" }],
   ])("%s", (text, expected) => {
     expect(readMarkdownImage(text)).toEqual({ ...expected, width: null });
   });

@@ -1,10 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { EditorState } from "@codemirror/state";
+import { EditorSelection, EditorState } from "@codemirror/state";
 import { ensureSyntaxTree } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { findTableRange, TableWidget, tableWidgets } from "../../ui/editor/tableWidgets";
 import {
   type ParsedTable,
+  cellStart,
   parseTable,
   parseTableSource,
   renderCellMarkdown,
@@ -44,10 +45,10 @@ describe("parseTable", () => {
 });
 
 describe("serialiseTable", () => {
-  it("writes every line with the header's width and normalised markers", () => {
+  it("writes every line at least as wide as the header, keeps cells beyond it, and normalises markers", () => {
     const table = parseTable("a|b|c\n:-:|--:|:--\n1\n1|2|3|4\n|  x  |   |y|");
     expect(serialiseTable(table!)).toBe(
-      ["| a | b | c |", "| :--: | ---: | :--- |", "| 1 |  |  |", "| 1 | 2 | 3 |", "| x |  | y |"].join("\n"),
+      ["| a | b | c |", "| :--: | ---: | :--- |", "| 1 |  |  |", "| 1 | 2 | 3 | 4 |", "| x |  | y |"].join("\n"),
     );
   });
 
@@ -103,6 +104,29 @@ describe("rewrittenTable", () => {
     expect(rewrittenTable(raw, (t) => withoutColumn(t, 0))).toBe(expected);
   });
 
+  it.each([
+    ["a list item", "- | a | b |\n  |---|---|\n  | 1 | 2 |\n  | 3 | 4 |", "- | a | b |\n  | --- | --- |\n  | 3 | 4 |"],
+    ["a numbered item in a quote", "> 1. a | b\n>    --|--\n>    1 | 2\n>    3 | 4", "> 1. | a | b |\n>    | --- | --- |\n>    | 3 | 4 |"],
+  ])("keeps the marker and indentation of %s on a rewrite", (_, raw, expected) => {
+    expect(parseTableSource(raw)?.header).toEqual(["a", "b"]);
+    expect(rewrittenTable(raw, (t) => withoutRow(t, 0))).toBe(expected);
+  });
+
+  it.each([
+    ["a row", (t: ParsedTable) => withoutRow(t, 1), "| a | b |\n| --- | --- |\n| 1 | 2 | extra |"],
+    ["a column", (t: ParsedTable) => withoutColumn(t, 0), "| b |\n| --- |\n| 2 | extra |\n| y |"],
+  ])("keeps cells beyond the header when deleting %s", (_, edit, expected) => {
+    expect(rewrittenTable("| a | b |\n|---|---|\n| 1 | 2 | extra |\n| x | y |", edit)).toBe(expected);
+  });
+
+  it.each([
+    ["| a | bb | c |", [0, 1, 2, 9], [2, 6, 11, 11]],
+    ["a \\| b | c", [0, 1], [0, 9]],
+    ["|  |  |", [0, 1, 2], [3, 6, 6]],
+  ])("cellStart in %j", (body, columns, starts) => {
+    expect(columns.map((c) => cellStart(body, c))).toEqual(starts);
+  });
+
   it("reads a quoted table without its quote marks", () => {
     expect(parseTableSource("> | a | b |\n>|:-:|---|\n> > | 1 | 2 |")).toEqual({
       header: ["a", "b"],
@@ -131,7 +155,10 @@ describe("renderCellMarkdown", () => {
     ["[site](https://x.y/?a=1&b=2)", '<a href="https://x.y/?a=1&amp;b=2" target="_blank" rel="noopener">site</a>'],
     ["[mail](MAILTO:a@b.c)", '<a href="MAILTO:a@b.c" target="_blank" rel="noopener">mail</a>'],
     ["[f](file:///etc/passwd)", '<a href="#" target="_blank" rel="noopener">f</a>'],
-    ["[j](javascript:alert(1))", '<a href="#" target="_blank" rel="noopener">j</a>)'],
+    ["[j](javascript:alert(1))", '<a href="#" target="_blank" rel="noopener">j</a>'],
+    ["[w](https://x.y/Foo_(bar)) end", '<a href="https://x.y/Foo_(bar)" target="_blank" rel="noopener">w</a> end'],
+    ["[w](<https://x.y/a b>)", '<a href="https://x.y/a b" target="_blank" rel="noopener">w</a>'],
+    ["[**b**](https://x.y/*z*) `[c](https://x.y)`", '<a href="https://x.y/*z*" target="_blank" rel="noopener"><strong>b</strong></a> <code><a href="https://x.y" target="_blank" rel="noopener">c</a></code>'],
     ["[q](http://x\"onmouseover=\"y)", '<a href="http://x&quot;onmouseover=&quot;y" target="_blank" rel="noopener">q</a>'],
     ["[a b](not a link)", "[a b](not a link)"],
   ])("%s", (text, expected) => {
@@ -139,15 +166,21 @@ describe("renderCellMarkdown", () => {
   });
 });
 
-function stateOf(doc: string): EditorState {
-  const state = EditorState.create({ doc, extensions: [markdown({ base: markdownLanguage }), tableWidgets] });
+function stateOf(doc: string, anchor = 0): EditorState {
+  const state = EditorState.create({
+    doc,
+    selection: { anchor },
+    extensions: [markdown({ base: markdownLanguage }), tableWidgets, EditorState.allowMultipleSelections.of(true)],
+  });
   expect(ensureSyntaxTree(state, doc.length, 5000)).not.toBeNull();
-  return state;
+  // A loaded machine may not finish the parse within the budget of the first
+  // state; the next transaction carries the whole tree to the field.
+  return state.update({}).state;
 }
 
 function tableRaws(state: EditorState): { from: number; to: number; raw: string }[] {
   const found: { from: number; to: number; raw: string }[] = [];
-  state.field(tableWidgets).between(0, state.doc.length, (from, to, deco) => {
+  state.field(tableWidgets).decorations.between(0, state.doc.length, (from, to, deco) => {
     const widget = deco.spec.widget as TableWidget;
     found.push({ from, to, raw: widget.raw });
   });
@@ -167,6 +200,35 @@ describe("tableWidgets", () => {
       expect(state.sliceDoc(t.from, t.to)).toBe(t.raw);
       expect(t.from == 0 || state.sliceDoc(t.from - 1, t.from) == "\n").toBe(true);
     }
+  });
+
+  it("shows as source the tables that the caret or a selection range stands in, from the first line's start to the last's end", () => {
+    const raws = (state: EditorState) => tableRaws(state).map((t) => t.raw);
+    const all = [first, `  ${second}`, "> | q |\n> |---|"];
+    const cases: [string, (state: EditorState) => EditorState, string[]][] = [
+      ["a caret at a table's first line start", (s) => s.update({ selection: { anchor: doc.indexOf(first) } }).state, all.slice(1)],
+      ["a caret at a table's end", (s) => s.update({ selection: { anchor: doc.indexOf(first) + first.length } }).state, all.slice(1)],
+      ["a caret on the line before", (s) => s.update({ selection: { anchor: doc.indexOf(first) - 1 } }).state, all],
+      ["a caret in an indented table's indent", (s) => s.update({ selection: { anchor: doc.indexOf(second) - 1 } }).state, [first, all[2]]],
+      ["a selection across two tables", (s) => s.update({ selection: { anchor: doc.indexOf("| 2 |"), head: doc.indexOf("| 3 |") } }).state, [all[2]]],
+      [
+        "a second range in the last table",
+        (s) => s.update({ selection: EditorSelection.create([EditorSelection.cursor(0), EditorSelection.cursor(doc.length)]) }).state,
+        all.slice(0, 2),
+      ],
+      ["an edit that moves the caret out", (s) => s.update({ selection: { anchor: 3 } }).state, all],
+    ];
+    let state = stateOf(doc, 3);
+    for (const [what, step, shown] of cases) {
+      state = step(state);
+      expect(raws(state), what).toEqual(shown);
+    }
+  });
+
+  it("keeps its drawing while the caret moves without entering or leaving a table", () => {
+    const state = stateOf(doc, 1);
+    const moved = state.update({ selection: { anchor: 4 } }).state;
+    expect(moved.field(tableWidgets)).toBe(state.field(tableWidgets));
   });
 
   it("finds tables nested in lists and quotes at any depth", () => {

@@ -21,6 +21,7 @@ import {
 } from "./editorSlots";
 import { imageDataPills } from "./imageDataPills";
 import { markdownSupport } from "./markdownSupport";
+import { searchPhrases } from "./searchPhrases";
 import { segmentMouseSelection } from "./segmentMouseSelection";
 
 const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyKeymap, indentWithTab]);
@@ -43,6 +44,7 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension)
     filled(fontSlot, options),
     filled(dataPillSlot, options),
     search({ top: true }),
+    searchPhrases,
     keymap.of(editorKeymap),
     libraryKeymaps,
     markdownSupport,
@@ -64,6 +66,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     filled(lineNumberSlot, options),
     imageDataPills,
     search({ top: true }),
+    searchPhrases,
     keymap.of(editorKeymap),
     libraryKeymaps,
     markdownSupport,

@@ -2,6 +2,7 @@ import type { EditorState } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
 import type { SyntaxNode } from "@lezer/common";
 import { findAncestor, innermostNodeAt } from "./livePreviewSyntax";
+import { labelEnd, readDestination } from "./markdownLinks";
 
 /// What an image construct shows: its address, alternative text and,
 /// for an HTML tag with a width attribute, that width in pixels.
@@ -17,17 +18,26 @@ export interface ImageTag extends ImageSource {
   readonly length: number;
 }
 
-const markdownImage = /^!\[([^\]]*)\]\(([^)\s]*)/;
 const imgTagStart = /^<img\b/i;
 // Quoted attribute values may hold ">", so they are skipped as a whole.
 const imgTag = /^<img\b(?:[^>"']|"[^"]*"|'[^']*')*>/i;
 const widthAttr = /\swidth\s*=\s*"?(\d+)/i;
 
-/// Reads `![alt](url)`. Constructs the pattern cannot read (reference
-/// images, brackets in the alternative text) give an empty address.
+// What may follow an image's address: a title, then the closing parenthesis.
+const imageEnd = /^[ \t]*(?:"(?:[^"\\]|\\.)*"|'(?:[^'\\]|\\.)*'|\((?:[^()\\]|\\.)*\))?[ \t]*\)/;
+
+/// Reads `![alt](url "title")`, the address by CommonMark's rules (angle
+/// brackets, balanced parentheses). A construct without an inline address
+/// (a reference image) gives an empty one.
 export function readMarkdownImage(text: string): ImageSource {
-  const m = markdownImage.exec(text);
-  return { url: m ? m[2] : "", alt: m ? m[1] : "", width: null };
+  const none = { url: "", alt: "", width: null };
+  if (!text.startsWith("![")) return none;
+  const close = labelEnd(text, 1);
+  if (close < 0 || text[close + 1] != "(") return none;
+  const start = close + 2 + /^[ \t]*/.exec(text.slice(close + 2))![0].length;
+  const destination = readDestination(text, start);
+  if (!destination || !imageEnd.test(text.slice(destination.end))) return none;
+  return { url: destination.url, alt: text.slice(2, close), width: null };
 }
 
 export function startsWithImageTag(text: string): boolean {

@@ -11,6 +11,7 @@ import {
   Transaction,
   TransactionSpec,
 } from "@codemirror/state";
+import { translate } from "../i18n";
 
 /** The part of an editor view a command uses; an `EditorView` is one. */
 export interface CommandTarget {
@@ -168,17 +169,25 @@ export const insertRule: MarkdownCommand = appendToHeadLine(
   (at, text) => EditorSelection.cursor(at + text.length),
 );
 
-const tableLead = "| ";
-const firstHeaderCell = "列1";
-const tableTemplate = `${tableLead}${firstHeaderCell} | 列2 |\n| --- | --- |\n| セル | セル |\n| セル | セル |\n`;
+/// The table template, its texts in the interface language.
+function tableTemplate(): { text: string; firstCell: string } {
+  const [first, second] = [1, 2].map((n) => translate("editor.tableColumn", { n }));
+  const cell = translate("editor.tableCell");
+  const row = `| ${cell} | ${cell} |\n`;
+  return { text: `| ${first} | ${second} |\n| --- | --- |\n${row}${row}`, firstCell: first };
+}
 
-export const insertTable: MarkdownCommand = appendToHeadLine(
-  (blank) => (blank ? "" : "\n\n") + tableTemplate,
-  (at, text) => {
-    const cell = at + text.length - tableTemplate.length + tableLead.length;
-    return EditorSelection.range(cell, cell + firstHeaderCell.length);
-  },
-);
+export const insertTable: MarkdownCommand = command((state) => {
+  const line = state.doc.lineAt(state.selection.main.head);
+  const template = tableTemplate();
+  const lead = isBlank(line.text) ? "" : "\n\n";
+  // The first header cell is selected, ready to be typed over.
+  const cell = line.to + lead.length + "| ".length;
+  return {
+    changes: { from: line.to, insert: lead + template.text },
+    selection: EditorSelection.single(cell, cell + template.firstCell.length),
+  };
+});
 
 const fence = "```";
 

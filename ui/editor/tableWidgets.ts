@@ -1,4 +1,4 @@
-import { type EditorState, type Range, StateField } from "@codemirror/state";
+import { type EditorSelection, type EditorState, type Range, StateField } from "@codemirror/state";
 import { syntaxTree } from "@codemirror/language";
 import type { SyntaxNodeRef } from "@lezer/common";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
@@ -6,10 +6,12 @@ import { leaveTextField } from "./leaveTextField";
 import { findAncestor } from "./livePreviewSyntax";
 import {
   type ParsedTable,
+  cellStart,
   parseTableSource,
   renderCellMarkdown,
   rewrittenTable,
   tablePrefix,
+  tableSourceLines,
   withoutColumn,
   withoutRow,
 } from "./tableWidgetsText";
@@ -93,7 +95,33 @@ export class TableWidget extends WidgetType {
     el.className = "cm-lp-table";
     el.append(thead, tbody);
     wrap.append(el);
+    wrap.addEventListener("mousedown", (event) => this.placeCaret(view, wrap, event));
     return wrap;
+  }
+
+  /// A press on a cell puts the caret at the start of that cell's text in
+  /// the source, which the table then shows for editing. Presses on a
+  /// link follow the link.
+  private placeCaret(view: EditorView, wrap: HTMLElement, event: MouseEvent): void {
+    const target = event.target as Element;
+    if (event.button != 0 || target.closest("a, button")) return;
+    const cell = target.closest("td, th");
+    const row = cell?.parentElement;
+    if (!cell || !row || cell.classList.contains("cm-lp-tbl-gutter")) return;
+    event.preventDefault();
+    const column = [...row.children].indexOf(cell) - 1;
+    const inBody = row.parentElement?.tagName == "TBODY";
+    // Source lines: the header, the delimiter, then one per body row.
+    const lineIndex = inBody ? [...row.parentElement!.children].indexOf(row) + 2 : 0;
+    const { prefixes, bodies } = tableSourceLines(this.raw);
+    if (lineIndex >= bodies.length) return;
+    const start = view.posAtDOM(wrap);
+    let offset = start;
+    for (let i = 0; i < lineIndex; i++) offset += prefixes[i].length + bodies[i].length + 1;
+    const pos = offset + prefixes[lineIndex].length + cellStart(bodies[lineIndex], column);
+    if (pos > view.state.doc.length) return;
+    view.dispatch({ selection: { anchor: pos }, scrollIntoView: true, userEvent: "select.pointer" });
+    view.focus();
   }
 
   ignoreEvent(): boolean {
@@ -126,20 +154,53 @@ function deleteButton(view: EditorView, kind: "col" | "row", title: string, run:
   return button;
 }
 
-function buildTables(state: EditorState): DecorationSet {
-  const widgets: Range<Decoration>[] = [];
+/// The line ranges of every table of the document.
+function findTables(state: EditorState): readonly { from: number; to: number }[] {
+  const tables: { from: number; to: number }[] = [];
   syntaxTree(state).iterate({
     enter(node) {
       if (node.name == "Table") {
-        const { from, to } = tableLines(state, node);
-        const widget = new TableWidget(state.sliceDoc(from, to));
-        widgets.push(Decoration.replace({ widget, block: true }).range(from, to));
+        tables.push(tableLines(state, node));
         return false;
       }
       return mayHoldTable(state, node);
     },
   });
-  return Decoration.set(widgets);
+  return tables;
+}
+
+/// Whether the caret or any selection range stands in the lines `from`–`to`.
+function selectionTouches(selection: EditorSelection, from: number, to: number): boolean {
+  return selection.ranges.some((range) => range.from <= to && range.to >= from);
+}
+
+interface TableDrawing {
+  readonly tables: readonly { from: number; to: number }[];
+  /// Per table, whether the selection stands in it and its source shows.
+  readonly open: readonly boolean[];
+  readonly decorations: DecorationSet;
+}
+
+// A table is drawn only while no selection stands in its lines: what is
+// typed there must land where the caret is, so there the source shows.
+function drawTables(state: EditorState, tables: readonly { from: number; to: number }[]): TableDrawing {
+  const open = tables.map(({ from, to }) => selectionTouches(state.selection, from, to));
+  const widgets: Range<Decoration>[] = [];
+  tables.forEach(({ from, to }, i) => {
+    if (open[i]) return;
+    const widget = new TableWidget(state.sliceDoc(from, to));
+    widgets.push(Decoration.replace({ widget, block: true }).range(from, to));
+  });
+  return { tables, open, decorations: Decoration.set(widgets) };
+}
+
+// A caret moving about the text keeps the drawing as long as it enters or
+// leaves no table.
+function redrawForSelection(state: EditorState, drawing: TableDrawing): TableDrawing {
+  const same = drawing.tables.every(
+    ({ from, to }, i) => selectionTouches(state.selection, from, to) == drawing.open[i],
+  );
+  return same ? drawing : drawTables(state, drawing.tables);
 }
 
 // Tables sit only at the top or in quotes and lists, and every table has a
@@ -158,16 +219,19 @@ function mayHoldTable(state: EditorState, node: SyntaxNodeRef): boolean {
   }
 }
 
-/// One block widget per table of the whole document. Block widgets have
-/// to come from the state rather than from a view plugin.
-export const tableWidgets = StateField.define<DecorationSet>({
-  create: buildTables,
-  update(tables, tr) {
-    if (tr.docChanged || syntaxTree(tr.state) != syntaxTree(tr.startState)) return buildTables(tr.state);
-    return tables;
+/// One block widget per table of the whole document, except the tables
+/// the selection stands in. Block widgets have to come from the state
+/// rather than from a view plugin.
+export const tableWidgets = StateField.define<TableDrawing>({
+  create: (state) => drawTables(state, findTables(state)),
+  update(drawing, tr) {
+    if (tr.docChanged || syntaxTree(tr.state) != syntaxTree(tr.startState)) {
+      return drawTables(tr.state, findTables(tr.state));
+    }
+    return tr.selection ? redrawForSelection(tr.state, drawing) : drawing;
   },
   provide: (field) => [
-    EditorView.decorations.from(field),
-    EditorView.atomicRanges.of((view) => view.state.field(field)),
+    EditorView.decorations.from(field, (drawing) => drawing.decorations),
+    EditorView.atomicRanges.of((view) => view.state.field(field).decorations),
   ],
 });

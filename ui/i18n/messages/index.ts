@@ -3,6 +3,7 @@ import { chromeMessages } from "./chrome";
 import { dialogMessages } from "./dialogs";
 import { diskMessages } from "./disk";
 import { menuMessages } from "./menu";
+import { searchMessages } from "./search";
 import { settingsMessages } from "./settings";
 import { sidebarMessages } from "./sidebar";
 import { statusMessages } from "./status";
@@ -19,6 +20,7 @@ const table = {
   ...sidebarMessages,
   ...dialogMessages,
   ...diskMessages,
+  ...searchMessages,
 };
 
 /** A dotted name of one interface text; the part before the first dot names its area. */
