@@ -56,13 +56,22 @@ test("a clean tab takes a change made outside in place, caret line and scroll ke
     const scrolled = await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`);
 
     // Lines come and go above the caret; the caret keeps its line number and column.
-    const changed = ["inserted", ...lines.slice(0, 10), ...lines.slice(12, 100), "line 100 edited", ...lines.slice(100)];
+    const changed = [
+      "inserted",
+      ...lines.slice(0, 10),
+      ...lines.slice(12, 100),
+      "line 100 edited",
+      ...lines.slice(100),
+    ];
     const theirs = changed.join("\n") + "\n";
     replaceFile(file, theirs);
     await waitFor(async () => (await editorText(app)) === theirs, { message: "the reload" });
     const at = await caret(app);
     assert.equal(at.line, 60);
-    assert.equal(await app.exec(`const v = ${VIEW}; return v.state.selection.main.head - v.state.doc.line(60).from;`), 3);
+    assert.equal(
+      await app.exec(`const v = ${VIEW}; return v.state.selection.main.head - v.state.doc.line(60).from;`),
+      3,
+    );
     await waitFor(async () => Math.abs((await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`)) - scrolled) <= 2, {
       message: "the same scroll position",
     });
@@ -179,7 +188,9 @@ test("a deleted file stays open marked as deleted, auto-save does not bring it b
     assert.equal(existsSync(file), false, "auto-save does not re-create it");
 
     await chord(app, Key.CONTROL, "s");
-    await waitFor(() => existsSync(file) && readFileSync(file, "utf8") === "keep me\nmore", { message: "the file again" });
+    await waitFor(() => existsSync(file) && readFileSync(file, "utf8") === "keep me\nmore", {
+      message: "the file again",
+    });
     await waitFor(async () => (await marks(app)).tab === "", { message: "the mark to go" });
     assert.equal((await activeTab(app)).dirty, false);
   } finally {

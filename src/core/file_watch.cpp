@@ -33,8 +33,8 @@ nlohmann::ordered_json file_stamps(const std::vector<std::string>& paths) {
         } else if (!*stamp) {
             records.push_back(nullptr);
         } else {
-            records.push_back({{"stamp", stamp_text(**stamp)},
-                               {"mtime", static_cast<double>((*stamp)->mtime_ns) / 1e6}});
+            records.push_back(
+                {{"stamp", stamp_text(**stamp)}, {"mtime", static_cast<double>((*stamp)->mtime_ns) / 1e6}});
         }
     }
     return records;
@@ -42,9 +42,12 @@ nlohmann::ordered_json file_stamps(const std::vector<std::string>& paths) {
 
 const char* change_kind_name(ChangeKind kind) {
     switch (kind) {
-        case ChangeKind::changed: return "changed";
-        case ChangeKind::deleted: return "deleted";
-        case ChangeKind::created: return "created";
+        case ChangeKind::changed:
+            return "changed";
+        case ChangeKind::deleted:
+            return "deleted";
+        case ChangeKind::created:
+            return "created";
     }
     return "changed";
 }
@@ -78,7 +81,7 @@ std::vector<FileChange> ChangeGatherer::flush() {
         const auto now = file_stamp(path);
         // A file that cannot be looked at now is looked at again on the next event.
         if (!now || *now == known) continue;
-        const ChangeKind kind = !known ? ChangeKind::created
+        const ChangeKind kind = !known  ? ChangeKind::created
                                 : !*now ? ChangeKind::deleted
                                         : ChangeKind::changed;
         known = *now;

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/result.hpp"
 
@@ -51,7 +50,7 @@ struct FileChange {
 // path once, and only when its stamp differs from the one it had at the
 // last flush (or when watching began).
 class ChangeGatherer {
-public:
+  public:
     // Replaces the watched paths; a path watched before keeps what was known of it.
     void watch(const std::vector<std::string>& paths);
     bool watches(const std::string& path) const { return known_.contains(path); }
@@ -61,7 +60,7 @@ public:
     bool pending() const { return !noted_.empty(); }
     std::vector<FileChange> flush();
 
-private:
+  private:
     std::map<std::string, std::optional<FileStamp>> known_;
     std::set<std::string> noted_;
 };

@@ -5,8 +5,7 @@
 
 namespace verdel::shell {
 
-FileWatcher::Monitor::Monitor(FileWatcher& owner, std::string path)
-    : owner(owner), path(std::move(path)) {
+FileWatcher::Monitor::Monitor(FileWatcher& owner, std::string path) : owner(owner), path(std::move(path)) {
     GFile* file = g_file_new_for_path(this->path.c_str());
     // A monitor of one file watches its folder for that name, so it keeps
     // reporting after the file is deleted, re-created or replaced by a rename.
@@ -45,12 +44,15 @@ void FileWatcher::watch(const std::vector<std::string>& paths) {
 
 void FileWatcher::noted(const std::string& path) {
     if (!gatherer_.note(path) || flush_source_ != 0) return;
-    flush_source_ = g_timeout_add(kGatherMs, +[](gpointer self) -> gboolean {
-        auto* watcher = static_cast<FileWatcher*>(self);
-        watcher->flush_source_ = 0;
-        watcher->flush();
-        return G_SOURCE_REMOVE;
-    }, this);
+    flush_source_ = g_timeout_add(
+        kGatherMs,
+        +[](gpointer self) -> gboolean {
+            auto* watcher = static_cast<FileWatcher*>(self);
+            watcher->flush_source_ = 0;
+            watcher->flush();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 void FileWatcher::flush() {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gio/gio.h>
 
 #include "core/file_watch.hpp"
 
@@ -16,7 +16,7 @@ namespace verdel::shell {
 // what changed on disk, gathered: a burst of events on the main loop makes
 // one report per file, `kGatherMs` after the first of them.
 class FileWatcher {
-public:
+  public:
     using Report = std::function<void(const core::FileChange&)>;
 
     static constexpr unsigned kGatherMs = 150;
@@ -29,7 +29,7 @@ public:
     // Replaces the watched paths; monitors of paths still wanted are kept.
     void watch(const std::vector<std::string>& paths);
 
-private:
+  private:
     // One monitor and the path it reports for; disconnected and cancelled
     // when it goes.
     struct Monitor {

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "core/file_watch.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "core/commands.hpp"
-#include "core/file_watch.hpp"
 #include "temp_dir.hpp"
 #include "test_files.hpp"
 
@@ -39,8 +39,8 @@ TEST(FileStamps, AnswerAStampForFilesAndNullWhereNoFileIs) {
     fs::create_directory(dir.path() / "folder.md");
     fs::create_symlink(dir / "loop", dir / "loop");
 
-    const json records = file_stamps({file, dir / "missing.md", dir / "folder.md",
-                                      dir / "a.md/inside.md", dir / "loop"});
+    const json records =
+        file_stamps({file, dir / "missing.md", dir / "folder.md", dir / "a.md/inside.md", dir / "loop"});
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0]["stamp"], stamp_text(stamp_of(file)));
     EXPECT_EQ(records[0]["mtime"], 1'700'000'000'000.0);
@@ -106,7 +106,8 @@ TEST(ChangeGatherer, ReportsABurstOfWritesOnceAndEachKindOfChange) {
     write_file(c, "new");
     gatherer.note(b);
     gatherer.note(c);
-    EXPECT_EQ(gatherer.flush(), (std::vector<FileChange>{{b, ChangeKind::deleted}, {c, ChangeKind::created}}));
+    EXPECT_EQ(gatherer.flush(),
+              (std::vector<FileChange>{{b, ChangeKind::deleted}, {c, ChangeKind::created}}));
 
     // Watching again keeps what was known: the deletion is not news twice,
     // and a newly watched path starts from what is there now.
@@ -135,8 +136,8 @@ TEST(WatchCommands, HandTheListToThePlatformAndCheckItFirst) {
     TempDir dir;
     PendingOpen pending{std::nullopt};
     std::vector<std::vector<std::string>> watched;
-    HostContext context{pending, {}, nullptr,
-                        [&](const std::vector<std::string>& paths) { watched.push_back(paths); }};
+    HostContext context{
+        pending, {}, nullptr, [&](const std::vector<std::string>& paths) { watched.push_back(paths); }};
 
     const auto refused = prepare_command("watch_files", {{"paths", json::array({"/a.md", 3})}}, context);
     ASSERT_FALSE(refused);

@@ -48,7 +48,12 @@ describe("judging the version on disk", () => {
   });
 
   it.each([
-    ["modified before the session was written", { stamp: "s", mtime: 1000 }, 1000, { stamp: "s", mtime: 1000, hash: null }],
+    [
+      "modified before the session was written",
+      { stamp: "s", mtime: 1000 },
+      1000,
+      { stamp: "s", mtime: 1000, hash: null },
+    ],
     ["modified after", { stamp: "s", mtime: 1001 }, 1000, { stamp: "", mtime: 1001, hash: null }],
     ["no time in the session", { stamp: "s", mtime: 5 }, null, { stamp: "", mtime: 5, hash: null }],
     ["no file", null, 1000, { stamp: null, mtime: null, hash: null }],
@@ -57,9 +62,15 @@ describe("judging the version on disk", () => {
   });
 
   it.each([
-    [{ stamp: "s", mtime: 1, hash: 2 }, { stamp: "s", mtime: 1, hash: 2 }],
+    [
+      { stamp: "s", mtime: 1, hash: 2 },
+      { stamp: "s", mtime: 1, hash: 2 },
+    ],
     [{ stamp: null }, { stamp: null, mtime: null, hash: null }],
-    [{ stamp: "s", mtime: "1", hash: 1.5 }, { stamp: "s", mtime: null, hash: null }],
+    [
+      { stamp: "s", mtime: "1", hash: 1.5 },
+      { stamp: "s", mtime: null, hash: null },
+    ],
     [{ stamp: 3 }, undefined],
     [{}, undefined],
     ["s", undefined],
