@@ -227,8 +227,10 @@ test("text typed while an auto-save is being written is kept and leaves the tab 
   try {
     await waitForActiveFile(app, file);
     // Hold every file write for a second on its way to the host, so typing can happen during it.
+    // The page keeps the handler object, else the engine may collect it and hand out a fresh one.
     await app.exec(`
       const handler = window.webkit.messageHandlers.invoke;
+      window.__invokeHandler = handler;
       const post = handler.postMessage.bind(handler);
       window.__writes = [];
       handler.postMessage = (request) => {
