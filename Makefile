@@ -1,12 +1,13 @@
 # make run   — install what is missing, build, start the editor
 # make test  — the same, then every test suite
+# make bench — the same, then every benchmark and one table of ratios
 # make install PREFIX=/usr/local
 
 BUILD_DIR ?= build
 PREFIX ?= /usr/local
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build run test test-asan lint format install clean
+.PHONY: all deps build run test test-asan bench lint format install clean
 
 all: build
 
@@ -28,6 +29,9 @@ run: build
 
 test: build
 	@tools/test-all.sh
+
+bench: build
+	@bench/run.sh
 
 # The host's unit tests under AddressSanitizer and UBSan, in a build folder of their own.
 test-asan: deps

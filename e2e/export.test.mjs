@@ -77,6 +77,9 @@ function parsedStyle(app, page) {
 
 const EXPORTED = "# Draft & notes\n\nbody text";
 
+// What the dialog asks before the exported name replaces a file.
+const REPLACE_QUESTION = { title: "確認", message: "「{name}」は既にあります。置き換えますか？", cancel: "キャンセル", replace: "置き換え" };
+
 test("HTML export of an edited, unsaved file from the File menu and the toolbar: the named file, a standalone page, the tab left unsaved", async () => {
   const profile = makeProfile();
   writeSettingsFile(profile, { autoSave: false, fontFamily: "Meiryo, sans-serif", fontSize: 18 });
@@ -98,6 +101,8 @@ test("HTML export of an edited, unsaved file from the File menu and the toolbar:
         title: "HTMLで書き出し",
         defaultPath: join(profile.files, "R&D <draft>.html"),
         filters: [{ name: "HTML", extensions: ["html", "htm"] }],
+        ending: { add: "html", keep: ["html", "htm"] },
+        overwrite: REPLACE_QUESTION,
       },
     ]);
 
@@ -178,6 +183,8 @@ test("Word export of an untitled task list from the toolbar and the File menu: b
         title: "Word 文書で書き出し",
         defaultPath: join(profile.files, "会議メモ.doc"),
         filters: [{ name: "Word 文書", extensions: ["doc"] }],
+        ending: { add: "doc", keep: ["doc", "docx"] },
+        overwrite: REPLACE_QUESTION,
       },
     ]);
 

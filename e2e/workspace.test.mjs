@@ -151,7 +151,7 @@ test("a second launch opens its file in a new tab, or activates the tab that hol
   }
 });
 
-test("Ctrl+Tab and Ctrl+Shift+Tab cycle through the tabs, wrapping; Ctrl+W closes without asking", async () => {
+test("Ctrl+Tab and Ctrl+Shift+Tab cycle through the tabs, wrapping; Ctrl+W closes, asking only about unsaved text", async () => {
   const app = await launch();
   try {
     const active = async () => (await tabs(app)).findIndex((t) => t.active);
@@ -172,8 +172,11 @@ test("Ctrl+Tab and Ctrl+Shift+Tab cycle through the tabs, wrapping; Ctrl+W close
     assert.equal(await active(), 1);
     await type(app, "dropped");
 
+    app.profile.scriptDialogs({ message: ["保存しない"] });
     await chord(app, Key.CONTROL, "w");
+    await waitFor(async () => (await tabs(app)).length === 2, { message: "the edited tab to close" });
     assert.deepEqual((await tabs(app)).map((t) => [t.title, t.active]), [["無題-1", false], ["無題-3", true]]);
+    assert.equal(app.profile.dialogLog().length, 1, "one question, about the edited tab");
     await chord(app, Key.CONTROL, "w");
     await chord(app, Key.CONTROL, "w");
     assert.deepEqual(await tabs(app), [{ title: "無題-4", tip: "無題-4", dirty: false, active: true }]);
@@ -229,8 +232,8 @@ test("text typed while an auto-save is being written is kept and leaves the tab 
     // Hold every file write for a second on its way to the host, so typing can happen during it.
     // The page keeps the handler object, else the engine may collect it and hand out a fresh one.
     await app.exec(`
-      const handler = window.webkit.messageHandlers.invoke;
-      window.__invokeHandler = handler;
+      // Held, so that the engine does not collect the wrapper and hand out a new one without the hold.
+      const handler = (window.__invokeHandler = window.webkit.messageHandlers.invoke);
       const post = handler.postMessage.bind(handler);
       window.__writes = [];
       handler.postMessage = (request) => {

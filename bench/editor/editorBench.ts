@@ -55,7 +55,11 @@ function configured(livePreview: boolean): () => Extension {
     fontFamily: fontChoices[0].value,
     fontSize: 15,
   };
-  return () => mainEditorExtensions(options, editorReports(() => ({ ...workspaceCallbacks, livePreview })));
+  return () =>
+    mainEditorExtensions(
+      options,
+      editorReports(() => ({ ...workspaceCallbacks, livePreview })),
+    );
 }
 
 const editors: Record<EditorName, () => Extension> = {
@@ -67,7 +71,7 @@ const editors: Record<EditorName, () => Extension> = {
 function median(values: readonly number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  return sorted.length % 2 === 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 function mean(values: readonly number[]): number {

@@ -81,7 +81,9 @@ function asInput(action: () => void): void {
 async function typeInProgram(view: EditorView, pos: number): Promise<number> {
   const before = statusCount();
   const start = performance.now();
-  asInput(() => view.dispatch({ changes: { from: pos, insert: "x" }, selection: { anchor: pos + 1 }, userEvent: "input.type" }));
+  asInput(() =>
+    view.dispatch({ changes: { from: pos, insert: "x" }, selection: { anchor: pos + 1 }, userEvent: "input.type" }),
+  );
   // The page's response is rendered in a microtask; tasks are waited for
   // only should it ever be scheduled later.
   await Promise.resolve();

@@ -6,6 +6,7 @@
 // Pass "program" or "editor" to run only one of the two.
 
 import { openBench, ratioLine } from "../lib/page-bench.mjs";
+import { reportRatio } from "../lib/results.mjs";
 
 const only = process.argv[2];
 const bench = await openBench("bench/editor/page.ts");
@@ -31,8 +32,12 @@ try {
     console.log(`program: ${result.keystrokes} keystrokes per layout, turn by turn with the bare editor`);
     for (const layout of ["source", "live"]) {
       console.log(ratioLine(`program, ${layout} layout: one keystroke`, result.program[layout], result.bare[layout]));
-      console.log(JSON.stringify(result.program));
     }
+    reportRatio(
+      "keystroke in the program's live layout vs bare editor, 1 MB",
+      result.program.live / result.bare.live,
+      1.5,
+    );
   }
 } finally {
   await bench.close();

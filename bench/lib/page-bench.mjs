@@ -21,7 +21,10 @@ export async function bundle(entry) {
     define: { "process.env.NODE_ENV": '"production"' },
   });
   const chunks = (Array.isArray(output) ? output : [output]).flatMap((o) => o.output);
-  return chunks.filter((c) => c.type === "chunk").map((c) => c.code).join("\n");
+  return chunks
+    .filter((c) => c.type === "chunk")
+    .map((c) => c.code)
+    .join("\n");
 }
 
 /** Starts the program, injects the bundle and answers a caller of its functions. */

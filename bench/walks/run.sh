@@ -8,8 +8,8 @@
 # every program a process of its own writing its whole answer to /dev/null.
 # search_dir and read_dir_tree run through the command dispatcher and answer
 # JSON text, as for the page; "walk (records)" is read_tree alone, printing
-# one path per node like find. Targets: search_dir no slower than grep, the
-# tree walk within 1.5 x find.
+# one path per node like find. Targets: search_dir no slower than grep,
+# read_dir_tree's whole reply (walk and JSON text) within 1.5 x find.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -67,6 +67,11 @@ measure() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "meets" : "MISSES") " the target " t }'; }
+# Adds a ratio to the table of bench/run.sh when it runs every benchmark.
+report() {
+  [ -n "${VERDEL_BENCH_RESULTS:-}" ] || return 0
+  printf '{"measure":"%s","ratio":%s,"target":%s}\n' "$1" "$2" "$3" >>"$VERDEL_BENCH_RESULTS"
+}
 row() { printf '  %-16s %9s ms  (processor %s ms)\n' "$1" "${MS[$2]}" "${CPU[$2]}"; }
 
 for QUERY in "zephyr quartz" "kiwi lighthouse" "検索の試験"; do
@@ -83,6 +88,7 @@ for QUERY in "zephyr quartz" "kiwi lighthouse" "検索の試験"; do
     "search_dir / rg = $(ratio "${MS[search_dir]}" "${MS[rg]}");" \
     "processor time: / grep = $(ratio "${CPU[search_dir]}" "${CPU[grep]}")," \
     "/ rg = $(ratio "${CPU[search_dir]}" "${CPU[rg]}")"
+  report "search_dir vs grep -r -i -F, '$QUERY'" "$to_grep" 1.0
 done
 
 nodes=$(run_read_tree 2>&1 >/dev/null)
@@ -92,8 +98,9 @@ echo "tree: $nodes and $(find "$DATA" | wc -l) lines from find"
 row "walk (records)" read_tree
 row "read_dir_tree" read_dir_tree
 row find find
-to_find=$(ratio "${MS[read_tree]}" "${MS[find]}")
-echo "  walk / find = $to_find ($(verdict "$to_find" 1.5))," \
-  "processor time $(ratio "${CPU[read_tree]}" "${CPU[find]}");" \
-  "read_dir_tree with its JSON text / find = $(ratio "${MS[read_dir_tree]}" "${MS[find]}")," \
-  "processor time $(ratio "${CPU[read_dir_tree]}" "${CPU[find]}")"
+reply_to_find=$(ratio "${MS[read_dir_tree]}" "${MS[find]}")
+echo "  read_dir_tree with its JSON text / find = $reply_to_find ($(verdict "$reply_to_find" 1.5))," \
+  "processor time $(ratio "${CPU[read_dir_tree]}" "${CPU[find]}");" \
+  "walk / find = $(ratio "${MS[read_tree]}" "${MS[find]}")," \
+  "processor time $(ratio "${CPU[read_tree]}" "${CPU[find]}")"
+report "read_dir_tree reply (walk and JSON) vs find, 20,000 files" "$reply_to_find" 1.5

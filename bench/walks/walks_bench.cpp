@@ -5,7 +5,7 @@
 //                                         one line per node
 //   verdel_walks_bench search DIR QUERY   search_dir through the dispatcher,
 //                                         answered as JSON text
-// The number of nodes or hits goes to stderr.
+// The number of nodes, hits or bytes of the tree's JSON text goes to stderr.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -63,8 +63,17 @@ int main(int argc, char** argv) {
     if (!prepared) return fail(prepared.error());
     const auto answer = prepared->run();
     if (!answer) return fail(answer.error());
-    const std::string out = answer->dump();
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::cerr << answer->size() << (mode == "tree" ? " top-level nodes\n" : " hits\n");
+    std::fwrite(answer->data(), 1, answer->size(), stdout);
+    if (mode == "search") {
+        // Inside a JSON string a quote is escaped, so the member name marks one hit each.
+        std::size_t hits = 0;
+        for (auto at = answer->find(",\"line\":"); at != std::string::npos;
+             at = answer->find(",\"line\":", at + 1)) {
+            ++hits;
+        }
+        std::cerr << hits << " hits\n";
+    } else {
+        std::cerr << answer->size() << " bytes of JSON text\n";
+    }
     return 0;
 }

@@ -39,7 +39,7 @@ private:
     const json& object_;
 };
 
-using Handler = Result<Reply> (*)(const Args&, HostContext&);
+using Handler = Result<std::string> (*)(const Args&, HostContext&);
 
 struct Command {
     const char* name;
@@ -48,27 +48,36 @@ struct Command {
     Handler handler;
 };
 
-Result<Reply> to_json(Result<void> r) {
+std::string text_of(const Reply& reply) {
+    // File names on this platform need not be UTF-8; never let one abort a reply.
+    return reply.dump(-1, ' ', false, Reply::error_handler_t::replace);
+}
+
+Result<std::string> to_json(Result<void> r) {
     if (!r) return Error{r.error()};
-    return Reply(nullptr);
+    return text_of(Reply(nullptr));
 }
 
 template <class T>
-Result<Reply> to_json(Result<T> r) {
+Result<std::string> to_json(Result<T> r) {
     if (!r) return Error{r.error()};
-    return Reply(std::move(*r));
+    return text_of(Reply(std::move(*r)));
 }
 
-// The walks' records are moved into the answer, not copied.
-template <class Record>
-Result<Reply> to_json(Result<std::vector<Record>> r) {
+// The walks' replies can be large: written straight from their records.
+Result<std::string> to_json(Result<std::vector<TreeNode>> r) {
     if (!r) return Error{r.error()};
-    return to_json_value(std::move(*r));
+    return tree_json(*r);
 }
 
-Result<Reply> to_json(Result<std::optional<std::string>> r) {
+Result<std::string> to_json(Result<std::vector<SearchHit>> r) {
     if (!r) return Error{r.error()};
-    return *r ? Reply(std::move(**r)) : Reply(nullptr);
+    return hits_json(*r);
+}
+
+Result<std::string> to_json(Result<std::optional<std::string>> r) {
+    if (!r) return Error{r.error()};
+    return text_of(*r ? Reply(std::move(**r)) : Reply(nullptr));
 }
 
 const std::vector<Command>& command_table() {
@@ -80,9 +89,9 @@ const std::vector<Command>& command_table() {
              return to_json(write_text_file(a.text("path"), a.text("contents")));
          }},
         {"take_opened_file", Runs::inline_now, {},
-         [](const Args&, HostContext& c) -> Result<Reply> {
+         [](const Args&, HostContext& c) -> Result<std::string> {
              auto path = c.pending.take();
-             return path ? Reply(*path) : Reply(nullptr);
+             return text_of(path ? Reply(*path) : Reply(nullptr));
          }},
         {"default_save_dir", Runs::inline_now, {},
          [](const Args&, HostContext& c) { return to_json(default_save_dir(c.folders)); }},

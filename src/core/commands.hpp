@@ -26,10 +26,11 @@ struct HostContext {
 
 enum class Runs { inline_now, on_worker };
 
-// A validated request, ready to run where `runs` says.
+// A validated request, ready to run where `runs` says. It answers the JSON
+// text of its result, written where it runs (a walk's reply on the worker).
 struct PreparedCommand {
     Runs runs;
-    std::function<Result<nlohmann::ordered_json>()> run;
+    std::function<Result<std::string>()> run;
 };
 
 // Checks the name and the argument names and types; nothing of the command

@@ -21,65 +21,63 @@
 #include <unicode/utf8.h>
 
 #include "core/fs_ops.hpp"
+#include "core/json_text.hpp"
 #include "core/unicode.hpp"
 
 namespace verdel::core {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+void append_nodes(std::string& out, const std::vector<TreeNode>& nodes);
 
-// Builds one JSON object member by member, moving the values in.
-class ObjectBuilder {
-public:
-    ObjectBuilder() : json_(json::value_t::object), object_(*json_.get_ptr<json::object_t*>()) {}
-    ObjectBuilder& add(const char* name, json value) {
-        object_.emplace(name, std::move(value));
-        return *this;
+void append_node(std::string& out, const TreeNode& node) {
+    out += "{\"name\":";
+    append_json_string(out, node.name);
+    out += ",\"path\":";
+    append_json_string(out, node.path);
+    out += node.is_dir ? ",\"is_dir\":true,\"children\":" : ",\"is_dir\":false,\"children\":";
+    if (node.children) {
+        append_nodes(out, *node.children);
+    } else {
+        out += "null";
     }
-    json take() { return std::move(json_); }
+    out += '}';
+}
 
-private:
-    json json_;
-    json::object_t& object_;
-};
-
-template <class Record>
-json array_of(std::vector<Record>&& records) {
-    json array(json::value_t::array);
-    auto& items = *array.get_ptr<json::array_t*>();
-    items.reserve(records.size());
-    for (Record& record : records) items.push_back(to_json_value(std::move(record)));
-    return array;
+void append_nodes(std::string& out, const std::vector<TreeNode>& nodes) {
+    out += '[';
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0) out += ',';
+        append_node(out, nodes[i]);
+    }
+    out += ']';
 }
 
 }  // namespace
 
-json to_json_value(TreeNode&& node) {
-    return ObjectBuilder{}
-        .add("name", std::move(node.name))
-        .add("path", std::move(node.path))
-        .add("is_dir", node.is_dir)
-        .add("children", node.children ? array_of(std::move(*node.children)) : json(nullptr))
-        .take();
+std::string tree_json(const std::vector<TreeNode>& nodes) {
+    std::string out;
+    append_nodes(out, nodes);
+    return out;
 }
 
-json to_json_value(std::vector<TreeNode>&& nodes) { return array_of(std::move(nodes)); }
-
-json to_json_value(SearchHit&& hit) {
-    return ObjectBuilder{}
-        .add("path", std::move(hit.path))
-        .add("name", std::move(hit.name))
-        .add("line", hit.line)
-        .add("text", std::move(hit.text))
-        .take();
+std::string hits_json(const std::vector<SearchHit>& hits) {
+    std::string out = "[";
+    for (const SearchHit& hit : hits) {
+        if (out.size() > 1) out += ',';
+        out += "{\"path\":";
+        append_json_string(out, hit.path);
+        out += ",\"name\":";
+        append_json_string(out, hit.name);
+        out += ",\"line\":";
+        out += std::to_string(hit.line);
+        out += ",\"text\":";
+        append_json_string(out, hit.text);
+        out += '}';
+    }
+    out += ']';
+    return out;
 }
-
-json to_json_value(std::vector<SearchHit>&& hits) { return array_of(std::move(hits)); }
-
-void to_json(json& out, const TreeNode& node) { out = to_json_value(TreeNode{node}); }
-
-void to_json(json& out, const SearchHit& hit) { out = to_json_value(SearchHit{hit}); }
 
 namespace {
 

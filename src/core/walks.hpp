@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,16 +30,12 @@ struct SearchHit {
     bool operator==(const SearchHit&) const = default;
 };
 
-// {"name", "path", "is_dir", "children"}; `children` is null for a non-folder.
-// The records are moved into the answer.
-nlohmann::ordered_json to_json_value(TreeNode&& node);
-nlohmann::ordered_json to_json_value(std::vector<TreeNode>&& nodes);
-void to_json(nlohmann::ordered_json& json, const TreeNode& node);
-
-// {"path", "name", "line", "text"}.
-nlohmann::ordered_json to_json_value(SearchHit&& hit);
-nlohmann::ordered_json to_json_value(std::vector<SearchHit>&& hits);
-void to_json(nlohmann::ordered_json& json, const SearchHit& hit);
+// The records as the JSON text the page receives, written straight from them:
+// an array of {"name", "path", "is_dir", "children"} with `children` null for
+// a non-folder, or of {"path", "name", "line", "text"}; compact, member order
+// as listed, strings escaped as nlohmann's dump() escapes them.
+std::string tree_json(const std::vector<TreeNode>& nodes);
+std::string hits_json(const std::vector<SearchHit>& hits);
 
 // The kept entries of `dir` as a tree, each level sorted folders first, then
 // by lower-case name. Folders named ".git", "dist", "target", "node_modules"

@@ -57,11 +57,14 @@ json message_json(JSCValue* value) {
     return json::parse(text.get(), nullptr, false);
 }
 
-template <class Json>
-void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const Json& value) {
-    const std::string text = dump(value);
+void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
     auto result = GPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
     webkit_script_message_reply_return_value(reply, result.get());
+}
+
+template <class Json>
+void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const Json& value) {
+    reply_text(reply, context, dump(value));
 }
 
 template <class Json>
@@ -74,12 +77,22 @@ void reply_result(WebKitScriptMessageReply* reply, JSCContext* context,
     }
 }
 
+// A host command's answer: its JSON text, or its error text.
+void reply_command(WebKitScriptMessageReply* reply, JSCContext* context,
+                   const core::Result<std::string>& result) {
+    if (result) {
+        reply_text(reply, context, *result);
+    } else {
+        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
+    }
+}
+
 // One folder walk on GLib's worker pool, answered on the main thread.
 struct WorkerJob {
     core::PreparedCommand command;
     GPtr<JSCContext> context;
     WebKitScriptMessageReply* reply;
-    core::Result<nlohmann::ordered_json> result = core::Error{"the job did not run"};
+    core::Result<std::string> result = core::Error{"the job did not run"};
 };
 
 void run_on_worker(core::PreparedCommand command, JSCContext* context,
@@ -90,7 +103,7 @@ void run_on_worker(core::PreparedCommand command, JSCContext* context,
                              +[](GObject*, GAsyncResult* res, gpointer) {
                                  auto* j = static_cast<WorkerJob*>(
                                      g_task_get_task_data(G_TASK(res)));
-                                 reply_result(j->reply, j->context.get(), j->result);
+                                 reply_command(j->reply, j->context.get(), j->result);
                              },
                              nullptr);
     g_task_set_task_data(task, job, +[](gpointer data) {
@@ -402,7 +415,7 @@ void App::on_invoke(JSCValue* message, WebKitScriptMessageReply* reply) {
     } else if (prepared->runs == core::Runs::on_worker) {
         run_on_worker(std::move(*prepared), context, reply);
     } else {
-        reply_result(reply, context, prepared->run());
+        reply_command(reply, context, prepared->run());
     }
 }
 

@@ -56,6 +56,11 @@ std::string text_option(const json& options, const char* name) {
     return found != options.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
+bool asks_before_replacing(const json& options) {
+    const auto texts = options.find("overwrite");
+    return texts != options.end() && texts->is_object();
+}
+
 void show_file_dialog(GtkWindow* parent, const std::string& kind, const json& options,
                       DialogDone done) {
     const bool save = kind == "save";
@@ -66,7 +71,9 @@ void show_file_dialog(GtkWindow* parent, const std::string& kind, const json& op
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
         title.empty() ? nullptr : title.c_str(), parent, action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    // With a question of its own the page's final name is checked after the
+    // dialog (see ask_save_path); otherwise the dialog checks the typed name.
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, !asks_before_replacing(options));
     add_filters(chooser, options);
     const std::string default_path = text_option(options, "defaultPath");
     if (!default_path.empty()) {
@@ -146,6 +153,84 @@ void show_message(GtkWindow* parent, const json& options, DialogDone done) {
     gtk_widget_show_all(dialog);
 }
 
+// The scripted answer when a script is set, else the native dialog.
+void ask(GtkWindow* parent, const std::string& kind, const json& options, DialogDone done) {
+    if (ScriptedDialogs::active()) {
+        done(ScriptedDialogs::next(kind, options));
+    } else if (kind == "message") {
+        show_message(parent, options, std::move(done));
+    } else {
+        show_file_dialog(parent, kind, options, std::move(done));
+    }
+}
+
+bool ends_with_extension(const std::string& path, const std::string& extension) {
+    const std::string ending = "." + extension;
+    return path.size() >= ending.size() &&
+           g_ascii_strcasecmp(path.c_str() + path.size() - ending.size(), ending.c_str()) == 0;
+}
+
+// The chosen name as the page will write it: kept when it ends in one of the
+// kept extensions (in any case), else with the added one.
+std::string with_ending(const std::string& path, const json& options) {
+    const auto ending = options.find("ending");
+    if (ending == options.end() || !ending->is_object()) return path;
+    const std::string add = text_option(*ending, "add");
+    if (add.empty()) return path;
+    if (const auto keep = ending->find("keep"); keep != ending->end() && keep->is_array()) {
+        for (const auto& extension : *keep) {
+            if (extension.is_string() && ends_with_extension(path, extension.get<std::string>())) return path;
+        }
+    }
+    return path + "." + add;
+}
+
+std::string with_name(std::string text, const std::string& name) {
+    const std::string placeholder = "{name}";
+    if (const auto at = text.find(placeholder); at != std::string::npos) {
+        text.replace(at, placeholder.size(), name);
+    }
+    return text;
+}
+
+// The save dialog when the page asks before replacing: the name it answers is
+// the final one, and an existing file there is replaced only after the page's
+// own question. Declining returns to the dialog, as the desktop's own check does.
+void ask_save_path(GtkWindow* parent, json options, DialogDone done) {
+    ask(parent, "save", options, [parent, options, done](core::Result<json> chosen) mutable {
+        if (!chosen || !chosen->is_string()) {
+            done(std::move(chosen));
+            return;
+        }
+        const std::string path = with_ending(chosen->get<std::string>(), options);
+        if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+            done(json(path));
+            return;
+        }
+        const json& texts = options["overwrite"];
+        GString_ name{g_filename_display_basename(path.c_str())};
+        const std::string replace = text_option(texts, "replace");
+        const json question = {
+            {"message", with_name(text_option(texts, "message"), name.get())},
+            {"title", text_option(texts, "title")},
+            {"kind", "warning"},
+            // The cancelling choice first: closing the box counts as it.
+            {"buttons", json::array({text_option(texts, "cancel"), replace})},
+        };
+        ask(parent, "message", question,
+            [parent, options, done, path, replace](core::Result<json> pressed) mutable {
+                if (!pressed) {
+                    done(std::move(pressed));
+                } else if (*pressed == replace) {
+                    done(json(path));
+                } else {
+                    options["defaultPath"] = path;
+                    ask_save_path(parent, std::move(options), std::move(done));
+                }
+            });
+    });
+}
+
 }  // namespace
 
 bool ScriptedDialogs::active() {
@@ -176,14 +261,10 @@ core::Result<json> ScriptedDialogs::next(const std::string& kind, const json& re
 }
 
 void show_dialog(GtkWindow* parent, const std::string& kind, const json& options, DialogDone done) {
-    if (ScriptedDialogs::active()) {
-        done(ScriptedDialogs::next(kind, options));
-        return;
-    }
-    if (kind == "message") {
-        show_message(parent, options, std::move(done));
+    if (kind == "save" && asks_before_replacing(options)) {
+        ask_save_path(parent, options, std::move(done));
     } else {
-        show_file_dialog(parent, kind, options, std::move(done));
+        ask(parent, kind, options, std::move(done));
     }
 }
 

@@ -16,6 +16,12 @@ using DialogDone = std::function<void(core::Result<nlohmann::json>)>;
 // "message". Each answers asynchronously on the main thread: a path or null
 // for the file dialogs, the pressed button's label for a message box.
 //
+// A save request may carry "ending" {"add": extension, "keep": [extensions]}
+// and "overwrite" {"title", "message", "cancel", "replace"}: the answer is
+// then the chosen name with the page's ending, and when a file of that name
+// exists the message box asks first ("{name}" in the message is its name);
+// declining shows the dialog again.
+//
 // When the environment variable VERDEL_DIALOG_SCRIPT names a file, no dialog
 // is shown: answers are taken from that file instead (see ScriptedDialogs).
 void show_dialog(GtkWindow* parent, const std::string& kind, const nlohmann::json& options,

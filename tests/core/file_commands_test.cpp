@@ -15,7 +15,9 @@ protected:
     Result<json> run(std::string_view name, const json& args) {
         auto prepared = prepare_command(name, args, context);
         if (!prepared) return Error{prepared.error()};
-        return prepared->run();
+        auto answer = prepared->run();
+        if (!answer) return Error{answer.error()};
+        return json::parse(*answer);
     }
 
     TempDir dir;
@@ -118,7 +120,7 @@ TEST_F(FileCommands, TheWalksRunOnAWorkerAndAnswerTheirRecords) {
     auto tree = prepare_command("read_dir_tree", {{"path", work}, {"showAll", true}}, context);
     ASSERT_TRUE(tree) << tree.error();
     EXPECT_EQ(tree->runs, Runs::on_worker);
-    const json nodes = tree->run().value();
+    const json nodes = json::parse(tree->run().value());
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[0]["name"], "sub");
     EXPECT_EQ(nodes[0]["path"], work + "/sub");
@@ -133,7 +135,7 @@ TEST_F(FileCommands, TheWalksRunOnAWorkerAndAnswerTheirRecords) {
     auto search = prepare_command("search_dir", {{"dir", work}, {"query", "FIND"}}, context);
     ASSERT_TRUE(search) << search.error();
     EXPECT_EQ(search->runs, Runs::on_worker);
-    const json hits = search->run().value();
+    const json hits = json::parse(search->run().value());
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0]["path"], work + "/a.md");
     EXPECT_EQ(hits[0]["name"], "a.md");

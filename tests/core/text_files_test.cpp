@@ -103,14 +103,14 @@ TEST(Dispatcher, RunsTheCommandsItPrepares) {
     auto take = prepare_command("take_opened_file", json::object(), context);
     ASSERT_TRUE(take);
     EXPECT_EQ(take->runs, Runs::inline_now);
-    EXPECT_EQ(take->run(), json("notes.md"));
-    EXPECT_EQ(take->run(), json(nullptr));
+    EXPECT_EQ(take->run().value(), "\"notes.md\"");
+    EXPECT_EQ(take->run().value(), "null");
 
     auto write = prepare_command("write_text_file", {{"path", dir / "a.md"}, {"contents", "é"}}, context);
     ASSERT_TRUE(write);
-    EXPECT_EQ(write->run(), json(nullptr));
+    EXPECT_EQ(write->run().value(), "null");
     auto read = prepare_command("read_text_file", {{"path", dir / "a.md"}}, context);
-    EXPECT_EQ(read->run(), json("é"));
+    EXPECT_EQ(read->run().value(), "\"é\"");
 
     auto walk = prepare_command("search_dir", {{"dir", dir.path().string()}, {"query", "x"}}, context);
     ASSERT_TRUE(walk);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "core/unicode.hpp"
@@ -89,7 +90,7 @@ TEST_F(TreeFixture, ShowAllAddsOtherFilesButNotSkippedFolders) {
 }
 
 TEST_F(TreeFixture, AnswersJsonWithMembersInOrderAndNullChildrenForFiles) {
-    const nlohmann::ordered_json json = read_tree(dir, false).value();
+    const auto json = nlohmann::ordered_json::parse(tree_json(read_tree(dir, false).value()));
     ASSERT_TRUE(json.is_array());
     ASSERT_EQ(json.size(), 5u);
     nlohmann::ordered_json x = nlohmann::ordered_json::object();
@@ -105,6 +106,56 @@ TEST_F(TreeFixture, AnswersJsonWithMembersInOrderAndNullChildrenForFiles) {
     notes["children"].push_back(x);
     EXPECT_EQ(json[1], notes);
     EXPECT_EQ(json[0]["children"], nlohmann::ordered_json::array());
+}
+
+// The replies are written straight from the records; the page must get the
+// very text a JSON library writes for the same values.
+TEST(ReplyText, IsTheTextAJsonLibraryWritesForTheRecords) {
+    const std::vector<std::string> names{"plain.md",
+                                         "quote\"back\\slash.md",
+                                         "tab\tnew\nline\rcr\bbs\fff.md",
+                                         std::string{"nul\0x\x01\x1F\x7F.md", 11},
+                                         "été 漢字 🙂\u2028.md",
+                                         ""};
+    Nodes nodes;
+    for (const std::string& name : names) nodes.push_back(file("/r", name));
+    nodes.push_back(folder("/r", "dir", {file("/r/dir", "in\"side.md"), folder("/r/dir", "e", {})}));
+
+    const auto node_json = [](const auto& self, const TreeNode& node) -> nlohmann::ordered_json {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        out["name"] = node.name;
+        out["path"] = node.path;
+        out["is_dir"] = node.is_dir;
+        out["children"] = nullptr;
+        if (node.children) {
+            out["children"] = nlohmann::ordered_json::array();
+            for (const TreeNode& child : *node.children) out["children"].push_back(self(self, child));
+        }
+        return out;
+    };
+    nlohmann::ordered_json expected_tree = nlohmann::ordered_json::array();
+    for (const TreeNode& node : nodes) expected_tree.push_back(node_json(node_json, node));
+    EXPECT_EQ(tree_json(nodes), expected_tree.dump());
+    EXPECT_EQ(tree_json({}), "[]");
+
+    std::vector<SearchHit> hits;
+    nlohmann::ordered_json expected_hits = nlohmann::ordered_json::array();
+    for (std::uint32_t i = 0; i < names.size(); ++i) {
+        hits.push_back({"/r/" + names[i], names[i], 4'000'000'000u + i, names[names.size() - 1 - i]});
+        nlohmann::ordered_json hit = nlohmann::ordered_json::object();
+        hit["path"] = hits.back().path;
+        hit["name"] = hits.back().name;
+        hit["line"] = hits.back().line;
+        hit["text"] = hits.back().text;
+        expected_hits.push_back(hit);
+    }
+    EXPECT_EQ(hits_json(hits), expected_hits.dump());
+    EXPECT_EQ(hits_json({}), "[]");
+}
+
+TEST(ReplyText, BytesThatAreNotUtf8StillGiveValidJson) {
+    const auto parsed = nlohmann::json::parse(tree_json({file("/r", "bad\xFF\xC3.md")}));
+    EXPECT_EQ(parsed[0]["name"], "bad\uFFFD\uFFFD.md");
 }
 
 TEST(ReadTree, AFolderWithoutKeptFilesIsLeftOutUnlessShowAll) {
@@ -202,7 +253,7 @@ TEST(ReadTree, NamesThatAreNotUtf8BecomeReplacementCharacters) {
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0].name, "bad\uFFFD.md");
     EXPECT_EQ(tree[0].path, root / "bad\uFFFD.md");
-    EXPECT_NO_THROW((void)nlohmann::ordered_json(tree).dump());
+    EXPECT_EQ(nlohmann::json::parse(tree_json(tree))[0]["name"], "bad\uFFFD.md");
 }
 
 // ---- collect_markdown_files ---------------------------------------------------------

@@ -44,7 +44,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
   status: [
     "status.saving", "status.unsaved", "status.saved", "status.noTarget", "status.zoom",
     "status.zoomTitle", "status.caret", "status.count", "status.countTitle",
-    "status.selCountTitle", "status.selection", "status.page",
+    "status.selCountTitle", "status.selection", "status.page", "status.saveFailed",
   ],
   lang: ["lang.section"],
   app: ["app.untitled", "app.themeLight", "app.themeGrey", "app.themeDark", "app.dividerTitle"],
@@ -63,8 +63,14 @@ const KEYS_BY_AREA: Record<string, string[]> = {
   ],
   page: ["page.flat", "page.paper", "page.a4"],
   about: ["about.tagline", "about.version", "about.privacy", "about.builtWith", "about.close"],
-  error: ["error.saveAsFailed", "error.exportHtmlFailed", "error.exportWordFailed", "error.openFailed"],
-  dialog: ["dialog.delete"],
+  error: [
+    "error.saveAsFailed", "error.exportHtmlFailed", "error.exportWordFailed", "error.openFailed",
+    "error.saveFailed",
+  ],
+  dialog: [
+    "dialog.delete", "dialog.save", "dialog.dontSave", "dialog.cancel", "dialog.replace",
+    "dialog.closeUnsaved", "dialog.replaceFile", "dialog.replaceOpenTab",
+  ],
   disk: [
     "disk.changedNotice", "disk.reload", "disk.keepMine", "disk.compare", "disk.confirmOverwrite",
     "disk.diskVersion", "disk.changed", "disk.deleted",

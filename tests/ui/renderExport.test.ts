@@ -327,13 +327,26 @@ describe("export commands", () => {
   });
 
   test.each([
-    [exportHtml, "/home/u/docs/note.html", 'fs.exportTitle {"name":"HTML"}', [{ name: "HTML", extensions: ["html", "htm"] }]],
-    [exportWord, "/home/u/docs/note.doc", 'fs.exportTitle {"name":"fs.wordDoc"}', [{ name: "fs.wordDoc", extensions: ["doc"] }]],
-  ])("%#: the dialog offers the document's name in its folder; cancelling ends silently", async (command, defaultPath, title, filters) => {
+    [
+      exportHtml,
+      "/home/u/docs/note.html",
+      'fs.exportTitle {"name":"HTML"}',
+      [{ name: "HTML", extensions: ["html", "htm"] }],
+      { add: "html", keep: ["html", "htm"] },
+    ],
+    [
+      exportWord,
+      "/home/u/docs/note.doc",
+      'fs.exportTitle {"name":"fs.wordDoc"}',
+      [{ name: "fs.wordDoc", extensions: ["doc"] }],
+      { add: "doc", keep: ["doc", "docx"] },
+    ],
+  ])("%#: the dialog offers the document's name in its folder; cancelling ends silently", async (command, defaultPath, title, filters, ending) => {
     const host = hostAnswering({});
     const { all, dialogs, boxes } = services({ invoke: host.invoke });
     await command(source("/home/u/docs/note.md", "/home/u/work"), all);
-    expect(dialogs).toEqual([{ title, defaultPath, filters }]);
+    // The dialog is told the ending, so that it checks the name that is written.
+    expect(dialogs).toEqual([{ title, defaultPath, filters, ending }]);
     expect(host.calls).toEqual([]);
     expect(boxes).toEqual([]);
   });

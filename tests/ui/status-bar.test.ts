@@ -141,9 +141,12 @@ describe("count formatting", () => {
 });
 
 describe("save state", () => {
+  const failure = "No space left on device (os error 28)";
   it.each([
     [{ saving: true, activeDirty: true, currentPath: "/a.md" }, "status.saving"],
     [{ saving: true, activeDirty: false, currentPath: null }, "status.saving"],
+    [{ saving: true, activeDirty: true, currentPath: "/a.md", saveFailure: failure }, "status.saving"],
+    [{ saving: false, activeDirty: true, currentPath: "/a.md", saveFailure: failure }, "status.saveFailed"],
     [{ saving: false, activeDirty: true, currentPath: "/a.md" }, "status.unsaved"],
     [{ saving: false, activeDirty: true, currentPath: null }, "status.unsaved"],
     [{ saving: false, activeDirty: false, currentPath: "/a.md" }, "status.saved"],
@@ -153,7 +156,7 @@ describe("save state", () => {
     [{ saving: false, activeDirty: true, currentPath: "/a.md", outside: "changed" as const }, "disk.changed"],
     [{ saving: true, activeDirty: true, currentPath: "/a.md", outside: "deleted" as const }, "status.saving"],
   ])("%j shows %s", (facts, key) => {
-    expect(saveStateKey(facts)).toBe(key);
+    expect(saveStateKey({ saveFailure: null, ...facts })).toBe(key);
   });
 });
 

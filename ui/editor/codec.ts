@@ -89,6 +89,20 @@ export function dirName(path: string): string {
   return cut < 0 ? "" : path.slice(0, cut);
 }
 
+/** The ending a chosen file name gets: `add`, unless it already ends in one of `keep`. */
+export interface FileEnding {
+  readonly add: string;
+  readonly keep: readonly string[];
+}
+
+/** The path as chosen when it ends in a kept extension (in any case), else with the added one. */
+export function withEnding(path: string, ending: FileEnding): string {
+  const lower = path.toLowerCase();
+  return ending.keep.some((extension) => lower.endsWith(`.${extension.toLowerCase()}`))
+    ? path
+    : `${path}.${ending.add}`;
+}
+
 export function stripMarkdownExtension(name: string): string {
   return name.replace(/\.(md|markdown)$/i, "");
 }

@@ -16,10 +16,22 @@ export interface OpenDialogOptions {
   title?: string;
 }
 
+/** A question asked before an existing file is replaced; "{name}" in the message becomes the file's name. */
+export interface OverwriteQuestion {
+  title: string;
+  message: string;
+  cancel: string;
+  replace: string;
+}
+
 export interface SaveDialogOptions {
   title?: string;
   defaultPath?: string;
   filters?: FileFilter[];
+  /** The ending the page gives the chosen name; the dialog answers the name with it. */
+  ending?: { readonly add: string; readonly keep: readonly string[] };
+  /** Asks about the final name (ending included) before it replaces a file; declining returns to the dialog. */
+  overwrite?: OverwriteQuestion;
 }
 
 export interface MessageOptions {

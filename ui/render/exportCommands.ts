@@ -1,7 +1,7 @@
 // The export and print commands, given everything they use, so that the
 // workspace can run them for its active document.
 
-import { baseName, dirName, stripMarkdownExtension } from "../editor/codec";
+import { baseName, dirName, stripMarkdownExtension, withEnding, type FileEnding } from "../editor/codec";
 import type { DocumentStyleOptions } from "./documentCss";
 import { buildHtmlExport, buildWordExport } from "./exportDocuments";
 import { renderMarkdown } from "./renderMarkdown";
@@ -10,12 +10,14 @@ export interface SaveDialogRequest {
   readonly title: string;
   readonly defaultPath: string;
   readonly filters: readonly { readonly name: string; readonly extensions: readonly string[] }[];
+  /** The ending the export gives the chosen name, so that the dialog checks the name written. */
+  readonly ending: FileEnding;
 }
 
 /** The host services an export uses. */
 export interface ExportHost {
   invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
-  /** The chosen path; nothing when cancelled. */
+  /** The chosen path, asked about before it replaces a file; nothing when cancelled. */
   saveDialog(options: SaveDialogRequest): Promise<string | null | undefined>;
   messageBox(message: string, options: { title: string; kind: "error" }): Promise<unknown>;
 }
@@ -62,28 +64,24 @@ function errorText(error: unknown): string {
 }
 
 export interface ExportFormat {
-  readonly extension: string;
+  readonly ending: FileEnding;
   readonly filterExtensions: readonly string[];
-  /** Chosen paths with these endings are kept as they are. */
-  readonly keptEnding: RegExp;
   readonly failureTitleKey: string;
   formatName(services: ExportServices): string;
   build(markdown: string, title: string, options: DocumentStyleOptions): Promise<string>;
 }
 
 export const htmlExportFormat: ExportFormat = {
-  extension: "html",
+  ending: { add: "html", keep: ["html", "htm"] },
   filterExtensions: ["html", "htm"],
-  keptEnding: /\.html?$/i,
   failureTitleKey: "error.exportHtmlFailed",
   formatName: () => "HTML",
   build: buildHtmlExport,
 };
 
 export const wordExportFormat: ExportFormat = {
-  extension: "doc",
+  ending: { add: "doc", keep: ["doc", "docx"] },
   filterExtensions: ["doc"],
-  keptEnding: /\.docx?$/i,
   failureTitleKey: "error.exportWordFailed",
   formatName: (services) => services.translate("fs.wordDoc"),
   build: buildWordExport,
@@ -91,7 +89,7 @@ export const wordExportFormat: ExportFormat = {
 
 /** The path written for the path chosen in the save dialog. */
 export function exportTargetPath(format: ExportFormat, chosen: string): string {
-  return format.keptEnding.test(chosen) ? chosen : `${chosen}.${format.extension}`;
+  return withEnding(chosen, format.ending);
 }
 
 async function runExport(format: ExportFormat, source: ExportSource, services: ExportServices): Promise<void> {
@@ -101,8 +99,9 @@ async function runExport(format: ExportFormat, source: ExportSource, services: E
     const name = format.formatName(services);
     const chosen = await services.host.saveDialog({
       title: services.translate("fs.exportTitle", { name }),
-      defaultPath: joinPath(directory, `${title}.${format.extension}`),
+      defaultPath: joinPath(directory, `${title}.${format.ending.add}`),
       filters: [{ name, extensions: format.filterExtensions }],
+      ending: format.ending,
     });
     if (!chosen) return;
     const path = exportTargetPath(format, chosen);

@@ -38,7 +38,7 @@ import { welcomeDocument } from "./welcome";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
-import { activeDirty, activeOutsideStatus, activeTab, currentPath } from "./workspaceState";
+import { activeDirty, activeOutsideStatus, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
 import "../styles/workspace.css";
 
@@ -257,6 +257,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             activeDirty={activeDirty(state)}
             currentPath={currentPath(state)}
             outside={outside}
+            saveFailure={activeSaveFailure(state)}
             activeTab={activeTab(state)}
             pageIndicator={pageIndicator}
             textZoom={state.textZoom}

@@ -304,11 +304,13 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
         watched = key;
         host.watchFiles(paths).catch((error: unknown) => console.error("could not watch", paths, error));
       }
-      const bound = new Set(tabs.filter((tab) => tab.path !== null).map((tab) => tab.id));
-      for (const id of [...records.keys()]) if (!bound.has(id)) records.delete(id);
-      for (const id of [...seen.keys()]) if (!bound.has(id)) seen.delete(id);
+      // A tab keeps its record while it lasts: one that loses its path for a
+      // moment (a save-as in flight) still knows its file when it gets one.
       const open = new Set(tabs.map((tab) => tab.id));
+      for (const id of [...records.keys()]) if (!open.has(id)) records.delete(id);
       for (const id of [...readOnly]) if (!open.has(id)) readOnly.delete(id);
+      const bound = new Set(tabs.filter((tab) => tab.path !== null).map((tab) => tab.id));
+      for (const id of [...seen.keys()]) if (!bound.has(id)) seen.delete(id);
       const statuses = workspace.statuses();
       const stale = Object.keys(statuses).filter((id) => !bound.has(id));
       if (stale.length > 0) {

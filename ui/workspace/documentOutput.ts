@@ -12,6 +12,7 @@ import {
   type ExportSource,
 } from "../render/exportCommands";
 import { suggestedFileName } from "./fileNames";
+import { replaceFileQuestion } from "./questions";
 import type { SettingsStore } from "./settingsStore";
 import type { Workspace } from "./workspace";
 import { currentPath } from "./workspaceState";
@@ -30,6 +31,8 @@ const services: ExportServices = {
         title: request.title,
         defaultPath: request.defaultPath,
         filters: request.filters.map((filter) => ({ name: filter.name, extensions: [...filter.extensions] })),
+        ending: request.ending,
+        overwrite: replaceFileQuestion(),
       }),
     messageBox: (message, options) => host.messageBox(message, options),
   },

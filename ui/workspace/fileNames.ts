@@ -1,10 +1,12 @@
 // File names proposed for a document, and the ending a Markdown file gets.
 
+import { withEnding, type FileEnding } from "../editor/codec";
 import { translate } from "../i18n";
 
 const headingLine = /^#{1,6}\s+(.+)$/;
 const forbiddenInNames = /[\\/:*?"<>|#]/g;
-const markdownEnding = /\.(md|markdown)$/i;
+/** A Markdown file's name ends in ".md" or ".markdown"; any other gets ".md". */
+export const markdownEnding: FileEnding = { add: "md", keep: ["md", "markdown"] };
 const nameLimit = 40;
 
 /**
@@ -34,7 +36,7 @@ function cutToLength(text: string, limit: number): string {
 
 /** The path as chosen when it already ends in ".md" or ".markdown", else with ".md" added. */
 export function withMarkdownEnding(path: string): string {
-  return markdownEnding.test(path) ? path : `${path}.md`;
+  return withEnding(path, markdownEnding);
 }
 
 /** `folder` joined with `name` by the host's separator, without doubling one already there. */

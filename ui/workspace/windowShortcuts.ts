@@ -13,7 +13,7 @@ export function useWindowShortcuts(workspace: Workspace, runCommand: (id: string
       event.preventDefault();
       if (action === "next_tab") workspace.cycleTab(1);
       else if (action === "previous_tab") workspace.cycleTab(-1);
-      else if (action === "close_tab") workspace.closeTab(workspace.get().activeTabId);
+      else if (action === "close_tab") void workspace.closeTab(workspace.get().activeTabId);
       else runCommand(action);
     };
     window.addEventListener("keydown", onKeyDown, true);

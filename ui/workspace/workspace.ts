@@ -22,8 +22,9 @@ import { subscribeLocale, translate } from "../i18n";
 import * as host from "../platform/host";
 import { createAutoSave } from "./autoSave";
 import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
+import { askToSaveBeforeClosing, confirmReplacingOpenTab, replaceFileQuestion } from "./questions";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
-import { joinPath, suggestedFileName, withMarkdownEnding } from "./fileNames";
+import { joinPath, markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";
 import { readShowAll, storeShowAll, type TreeNode } from "./folderTree";
 import { loadRecentFiles, storeRecentFiles, withRecent, withoutRecent } from "./recentFiles";
 import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type StoredSession } from "./session";
@@ -50,15 +51,19 @@ export interface Workspace {
 
   createTab(path: string | null, title: string, text: string, dirty: boolean, eol?: Eol, bom?: boolean): string | undefined;
   switchTab(id: string): void;
-  closeTab(id: string): void;
+  /** Closes the tab; unsaved text is first offered to be saved (Save / Don't save / Cancel). */
+  closeTab(id: string): Promise<void>;
   cycleTab(step: 1 | -1): void;
   openInTab(path: string, text: string, dirty: boolean, eol: Eol, bom: boolean): string | undefined;
+  /** Opens a file the user asked for; a failure is shown in an error box. */
   openPath(path: string, line?: number): Promise<boolean>;
   openFileByDialog(): Promise<void>;
   openRecent(path: string): Promise<void>;
   newDocument(): void;
-  saveActive(): Promise<void>;
-  saveActiveAs(): Promise<void>;
+  /** A save the user asked for: true once the text is written; a failure is shown in an error box. */
+  saveActive(): Promise<boolean>;
+  /** True once the text is written under the chosen name; false when cancelled or failed. */
+  saveActiveAs(): Promise<boolean>;
   updateTab(id: string, fields: Partial<Omit<TabMeta, "id">>): void;
   setActiveEncoding(eol: Eol, bom: boolean): void;
   goToLine(line: number): void;
@@ -88,6 +93,12 @@ function errorText(error: unknown): string {
 
 const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
+async function showError(message: string, title: string): Promise<void> {
+  await host
+    .messageBox(message, { title, kind: "error" })
+    .catch((boxError: unknown) => console.error("the error box failed:", message, boxError));
+}
+
 export function createWorkspace(settings: SettingsStore): Workspace {
   const storage = localStore();
   let state: WorkspaceState = {
@@ -95,6 +106,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     activeTabId: "",
     docText: Text.empty,
     saving: false,
+    saveFailures: {},
     folder: null,
     tree: [],
     showAll: readShowAll(storage),
@@ -140,7 +152,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       currentPath(state) !== null &&
       activeDirty(state) &&
       disk.autoSaveAllowed(state.activeTabId),
-    () => void saveTab(false),
+    () => void saveActiveTab("auto"),
   );
 
   function set(fields: Partial<WorkspaceState>): void {
@@ -251,7 +263,33 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     focus();
   }
 
-  function closeTab(id: string): void {
+  // Tabs whose close question is open, so a second request does not ask again.
+  const closeQuestions = new Set<string>();
+
+  async function closeTab(id: string): Promise<void> {
+    const tab = tabById(id);
+    if (!editor || !tab || closeQuestions.has(id)) return;
+    // An untitled tab with no text has nothing to lose.
+    if (tab.dirty && !(tab.path === null && textOf(id) === "")) {
+      closeQuestions.add(id);
+      try {
+        // The question is about the tab on show.
+        switchTab(id);
+        const answer = await askToSaveBeforeClosing(tab.title);
+        if (answer === "cancel" || !tabById(id)) return;
+        if (answer === "save") {
+          switchTab(id);
+          if (state.activeTabId !== id || !(await saveActive())) return;
+        }
+      } finally {
+        closeQuestions.delete(id);
+      }
+    }
+    dropTab(id);
+  }
+
+  // Closes a tab at once; its text is gone.
+  function dropTab(id: string): void {
     if (!editor) return;
     const index = state.tabs.findIndex((tab) => tab.id === id);
     if (index < 0) return;
@@ -263,7 +301,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       revisions = new Map();
       load(fresh);
       const tab: TabMeta = { id: freshId, path: null, title: untitledTitle(), dirty: false, eol: "lf", bom: false };
-      set({ tabs: [tab], activeTabId: freshId, docText: fresh.doc });
+      set({ tabs: [tab], activeTabId: freshId, docText: fresh.doc, saveFailures: {} });
       resynchronise();
       focus();
       return;
@@ -271,14 +309,15 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     editorStates.delete(id);
     revisions.delete(id);
     const tabs = state.tabs.filter((tab) => tab.id !== id);
+    const saveFailures = withoutFailure(id);
     if (id !== state.activeTabId) {
-      set({ tabs });
+      set({ tabs, saveFailures });
       return;
     }
     const next = tabs[Math.min(index, tabs.length - 1)];
     // Every tab but the active one has a stored state.
     load(editorStates.get(next.id)!);
-    set({ tabs, activeTabId: next.id, docText: editor.view.state.doc });
+    set({ tabs, activeTabId: next.id, docText: editor.view.state.doc, saveFailures });
     resynchronise();
     focus();
   }
@@ -305,7 +344,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     try {
       file = await disk.read(path);
     } catch (error) {
-      console.error("could not open", path, error);
+      await showError(`${translate("error.openFailed", { path })}\n${errorText(error)}`, translate("fs.errorTitle"));
       return false;
     }
     // A tab already open on the file is shown, and takes what was read if it has no edits of its own.
@@ -333,11 +372,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   }
 
   async function openRecent(path: string): Promise<void> {
-    if (await openPath(path)) return;
-    removeRecent(path);
-    await host
-      .messageBox(translate("error.openFailed", { path }), { title: translate("fs.errorTitle"), kind: "error" })
-      .catch((error: unknown) => console.error("the error box failed", error));
+    if (!(await openPath(path))) removeRecent(path);
   }
 
   function newDocument(): void {
@@ -391,33 +426,53 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     return id;
   }
 
-  function saveActive(): Promise<void> {
-    return saveTab(true);
+  function withoutFailure(id: string): Readonly<Record<string, string>> {
+    if (!Object.hasOwn(state.saveFailures, id)) return state.saveFailures;
+    const { [id]: _, ...rest } = state.saveFailures;
+    return rest;
   }
 
-  async function saveTab(byUser: boolean): Promise<void> {
+  function saveActive(): Promise<boolean> {
+    return saveActiveTab("user");
+  }
+
+  // A save the user asked for reports a failure in an error box; an auto-save
+  // only marks the tab, so a failing disk does not raise a box per pause in
+  // typing. Either way the status bar shows the failure until a save succeeds.
+  async function saveActiveTab(startedBy: "user" | "auto"): Promise<boolean> {
     const tab = activeTab(state);
-    if (!editor || !tab) return;
-    if (tab.path === null) return saveActiveAs();
+    if (!editor || !tab) return false;
+    if (tab.path === null) return startedBy === "user" && saveActiveAs();
     const { id, path, eol, bom } = tab;
     const revision = revisionOf(id);
     const contents = encodeText(state.docText.toString(), eol, bom);
     beginWrite();
     try {
-      if (!(await disk.write(id, path, contents, byUser))) return;
-      // Clean only if this tab still has the text that was written, at the same place.
-      const now = tabById(id);
-      if (now && now.path === path && revisionOf(id) === revision) set({ tabs: withTab(id, { dirty: false }) });
+      if (!(await disk.write(id, path, contents, startedBy === "user"))) {
+        endWrite();
+        return false;
+      }
     } catch (error) {
-      console.error("saving failed", path, error);
-    } finally {
+      const message = errorText(error);
+      if (tabById(id)) set({ saveFailures: { ...state.saveFailures, [id]: message } });
       endWrite();
+      if (startedBy === "user") await showError(message, translate("error.saveFailed"));
+      else console.error("auto-save failed", path, message);
+      return false;
     }
+    endWrite();
+    // Clean only if this tab still has the text that was written, at the same place.
+    const now = tabById(id);
+    if (now) {
+      const clean = now.path === path && revisionOf(id) === revision;
+      set({ tabs: clean ? withTab(id, { dirty: false }) : state.tabs, saveFailures: withoutFailure(id) });
+    }
+    return true;
   }
 
-  async function saveActiveAs(): Promise<void> {
+  async function saveActiveAs(): Promise<boolean> {
     const tab = activeTab(state);
-    if (!editor || !tab) return;
+    if (!editor || !tab) return false;
     // The tab asked for, even if another one becomes active while the dialog is open.
     const id = tab.id;
     try {
@@ -432,11 +487,17 @@ export function createWorkspace(settings: SettingsStore): Workspace {
         title: translate("menu.saveAs"),
         defaultPath: joinPath(folder, name, await host.pathSeparator()),
         filters: [{ name: "Markdown", extensions: ["md", "markdown"] }],
+        ending: markdownEnding,
+        overwrite: replaceFileQuestion(),
       });
-      if (!chosen) return;
-      const target = tabById(id);
-      if (!target) return;
+      if (!chosen) return false;
       const path = withMarkdownEnding(chosen);
+      // Another tab on this file is closed once the file holds this tab's
+      // text; unsaved text of its own is dropped only when the user agrees.
+      const holder = state.tabs.find((other) => other.id !== id && other.path === path);
+      if (holder?.dirty && !(await confirmReplacingOpenTab(holder.title))) return false;
+      const target = tabById(id);
+      if (!target) return false;
       const revision = revisionOf(id);
       const contents = encodeText(textOf(id), target.eol, target.bom);
       beginWrite();
@@ -445,16 +506,20 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       } finally {
         endWrite();
       }
+      for (const other of state.tabs.filter((other) => other.id !== id && other.path === path)) dropTab(other.id);
       if (tabById(id)) {
         const clean = revisionOf(id) === revision;
-        set({ tabs: withTab(id, { path, title: baseName(path), ...(clean ? { dirty: false } : {}) }) });
+        set({
+          tabs: withTab(id, { path, title: baseName(path), ...(clean ? { dirty: false } : {}) }),
+          saveFailures: withoutFailure(id),
+        });
       }
       addRecent(path);
       if (state.folder && isSameOrInside(state.folder, path)) void refreshTree();
+      return true;
     } catch (error) {
-      await host
-        .messageBox(errorText(error), { title: translate("error.saveAsFailed"), kind: "error" })
-        .catch((boxError: unknown) => console.error("save-as failed", error, boxError));
+      await showError(errorText(error), translate("error.saveAsFailed"));
+      return false;
     }
   }
 

@@ -17,6 +17,8 @@ export interface WorkspaceState {
   readonly docText: Text;
   /** True while a save or save-as write is in flight. */
   readonly saving: boolean;
+  /** The host's text of each tab's last failed save, kept until a save of that tab succeeds. */
+  readonly saveFailures: Readonly<Record<string, string>>;
   /** The working folder of the sidebar. */
   readonly folder: string | null;
   readonly tree: readonly TreeNode[];
@@ -45,6 +47,11 @@ export function currentPath(state: WorkspaceState): string | null {
 
 export function activeDirty(state: WorkspaceState): boolean {
   return activeTab(state)?.dirty ?? false;
+}
+
+/** Why the active tab's last save failed, or null. */
+export function activeSaveFailure(state: WorkspaceState): string | null {
+  return Object.hasOwn(state.saveFailures, state.activeTabId) ? state.saveFailures[state.activeTabId] : null;
 }
 
 /** "●" for unsaved changes, the file name or the bare untitled text, then the product name. */

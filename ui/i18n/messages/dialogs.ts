@@ -39,12 +39,60 @@ export const dialogMessages = {
     es: "Eliminar",
     zh: "删除",
   },
+  "dialog.save": {
+    ja: "保存",
+    en: "Save",
+    es: "Guardar",
+    zh: "保存",
+  },
+  "dialog.dontSave": {
+    ja: "保存しない",
+    en: "Don't Save",
+    es: "No guardar",
+    zh: "不保存",
+  },
+  "dialog.cancel": {
+    ja: "キャンセル",
+    en: "Cancel",
+    es: "Cancelar",
+    zh: "取消",
+  },
+  "dialog.replace": {
+    ja: "置き換え",
+    en: "Replace",
+    es: "Reemplazar",
+    zh: "替换",
+  },
+  "dialog.closeUnsaved": {
+    ja: "「{name}」の変更を保存しますか？保存しないと変更は失われます。",
+    en: `Save the changes to "{name}"? Your changes are lost if you don't save them.`,
+    es: `¿Guardar los cambios de "{name}"? Si no los guarda, se perderán.`,
+    zh: "是否保存对“{name}”的更改？如果不保存，更改将丢失。",
+  },
+  "dialog.replaceFile": {
+    ja: "「{name}」は既にあります。置き換えますか？",
+    en: `"{name}" already exists. Do you want to replace it?`,
+    es: `"{name}" ya existe. ¿Desea reemplazarlo?`,
+    zh: "“{name}”已存在。要替换它吗？",
+  },
+  "dialog.replaceOpenTab": {
+    ja: "「{name}」は別のタブで開いていて、未保存の変更があります。その変更を破棄して置き換えますか？",
+    en: `"{name}" is open in another tab with unsaved changes. Discard those changes and replace it?`,
+    es: `"{name}" está abierto en otra pestaña con cambios sin guardar. ¿Descartar esos cambios y reemplazarlo?`,
+    zh: "“{name}”已在另一个标签页中打开，且有未保存的更改。要放弃这些更改并替换它吗？",
+  },
 
   "error.saveAsFailed": {
     ja: "名前を付けて保存に失敗",
     en: "Failed to save",
     es: "No se pudo guardar",
     zh: "保存失败",
+  },
+  "error.saveFailed": {
+    ja: "保存に失敗",
+    en: "Could not save",
+    es: "Error al guardar",
+    zh: "无法保存",
   },
   "error.exportHtmlFailed": {
     ja: "HTMLで書き出しに失敗",

@@ -20,6 +20,12 @@ export const statusMessages = {
     es: "Guardado",
     zh: "已保存",
   },
+  "status.saveFailed": {
+    ja: "保存に失敗",
+    en: "Save failed",
+    es: "Error al guardar",
+    zh: "保存失败",
+  },
   "status.noTarget": {
     ja: "保存先が未設定",
     en: "No save location",

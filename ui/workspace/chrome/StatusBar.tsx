@@ -32,6 +32,8 @@ export interface StatusBarProps {
   currentPath: string | null;
   /** What happened on disk to the active tab's file, if anything needs the user. */
   outside?: OutsideStatus;
+  /** The host's text of the active tab's last failed save, until a save succeeds. */
+  saveFailure: string | null;
   /** The active tab's record; the encoding cell is left out without one. */
   activeTab: TabMeta | undefined;
   pageIndicator: PageIndicator | null;
@@ -64,7 +66,12 @@ export function StatusBar(props: StatusBarProps) {
           {t("status.selection", { n: formatCount(selectionSize) })}
         </Cell>
       )}
-      <Cell className={props.outside ? `status-save status-${props.outside}` : "status-save"}>
+      <Cell
+        className={["status-save", props.saveFailure !== null && "failed", props.outside && `status-${props.outside}`]
+          .filter(Boolean)
+          .join(" ")}
+        title={props.saveFailure ?? undefined}
+      >
         {t(saveStateKey(props))}
       </Cell>
       {activeTab && <EncodingChooser eol={activeTab.eol} bom={activeTab.bom} onChange={props.onEncodingChange} />}

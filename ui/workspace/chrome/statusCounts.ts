@@ -85,16 +85,20 @@ export interface SaveFacts {
   readonly saving: boolean;
   readonly activeDirty: boolean;
   readonly currentPath: string | null;
+  /** Why the last save failed, until one succeeds. */
+  readonly saveFailure: string | null;
   /** The file changed under unsaved edits, or was deleted, on disk. */
   readonly outside?: OutsideStatus;
 }
 
 /**
- * The save-state cell: a save in flight first, then what happened to the
- * file on disk, then unsaved edits, then whether there is a file at all.
+ * The save-state cell: a save in flight first, then a failed save (until one
+ * succeeds), then what happened to the file on disk, then unsaved edits,
+ * then whether there is a file at all.
  */
-export function saveStateKey({ saving, activeDirty, currentPath, outside }: SaveFacts): MessageKey {
+export function saveStateKey({ saving, activeDirty, currentPath, saveFailure, outside }: SaveFacts): MessageKey {
   if (saving) return "status.saving";
+  if (saveFailure !== null) return "status.saveFailed";
   if (outside === "deleted") return "disk.deleted";
   if (outside === "changed") return "disk.changed";
   if (activeDirty) return "status.unsaved";

@@ -1,0 +1,55 @@
+// The questions the workspace asks before it drops or replaces something,
+// in the interface language, and what their answers mean.
+
+import { translate } from "../i18n";
+import * as host from "../platform/host";
+
+export type CloseAnswer = "save" | "discard" | "cancel";
+
+/** Save / Don't save / Cancel for a tab with unsaved text; a box that fails to show counts as Cancel. */
+export async function askToSaveBeforeClosing(name: string): Promise<CloseAnswer> {
+  const cancel = translate("dialog.cancel");
+  const discard = translate("dialog.dontSave");
+  const save = translate("dialog.save");
+  let pressed: string;
+  try {
+    // The cancelling choice first: closing the box without a button counts as it.
+    pressed = await host.messageBox(translate("dialog.closeUnsaved", { name }), {
+      title: translate("fs.confirmTitle"),
+      kind: "warning",
+      buttons: [cancel, discard, save],
+    });
+  } catch (error) {
+    console.error("the close question could not be asked", error);
+    return "cancel";
+  }
+  if (pressed === save) return "save";
+  if (pressed === discard) return "discard";
+  return "cancel";
+}
+
+/** True when the user agrees to drop another tab's unsaved text for the file about to be written. */
+export async function confirmReplacingOpenTab(name: string): Promise<boolean> {
+  const replace = translate("dialog.replace");
+  try {
+    const pressed = await host.messageBox(translate("dialog.replaceOpenTab", { name }), {
+      title: translate("fs.confirmTitle"),
+      kind: "warning",
+      buttons: [translate("dialog.cancel"), replace],
+    });
+    return pressed === replace;
+  } catch (error) {
+    console.error("the replace question could not be asked", error);
+    return false;
+  }
+}
+
+/** The texts with which a save dialog asks before replacing an existing file; "{name}" is left for the dialog. */
+export function replaceFileQuestion(): host.OverwriteQuestion {
+  return {
+    title: translate("fs.confirmTitle"),
+    message: translate("dialog.replaceFile"),
+    cancel: translate("dialog.cancel"),
+    replace: translate("dialog.replace"),
+  };
+}
