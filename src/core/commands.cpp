@@ -140,12 +140,14 @@ const std::vector<Command>& command_table() {
              return to_json(read_tree(a.text("path"), a.flag("showAll")));
          }},
         {"file_stamps", Runs::inline_now, {{"paths", Kind::texts}},
-         [](const Args& a, HostContext&) -> Result<Reply> { return file_stamps(a.texts("paths")); }},
+         [](const Args& a, HostContext&) -> Result<std::string> {
+             return text_of(file_stamps(a.texts("paths")));
+         }},
         {"watch_files", Runs::inline_now, {{"paths", Kind::texts}},
-         [](const Args& a, HostContext& c) -> Result<Reply> {
+         [](const Args& a, HostContext& c) -> Result<std::string> {
              if (!c.watch) return Error{"watching files is not available"};
              c.watch(a.texts("paths"));
-             return Reply(nullptr);
+             return text_of(Reply(nullptr));
          }},
         {"search_dir", Runs::on_worker, {{"dir", Kind::text}, {"query", Kind::text}},
          [](const Args& a, HostContext&) {

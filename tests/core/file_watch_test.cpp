@@ -146,16 +146,15 @@ TEST(WatchCommands, HandTheListToThePlatformAndCheckItFirst) {
 
     auto watch = prepare_command("watch_files", {{"paths", {dir / "a.md", dir / "b.md"}}}, context);
     ASSERT_TRUE(watch);
-    EXPECT_EQ(watch->run(), json(nullptr));
+    EXPECT_EQ(watch->run().value(), "null");
     EXPECT_EQ(watched, (std::vector<std::vector<std::string>>{{dir / "a.md", dir / "b.md"}}));
 
     write_file(dir / "a.md", "x");
     auto stamps = prepare_command("file_stamps", {{"paths", {dir / "a.md", dir / "b.md"}}}, context);
     ASSERT_TRUE(stamps);
-    const auto answer = stamps->run();
-    ASSERT_TRUE(answer);
-    EXPECT_EQ((*answer)[0]["stamp"], stamp_text(stamp_of(dir / "a.md")));
-    EXPECT_TRUE((*answer)[1].is_null());
+    const json answer = json::parse(stamps->run().value());
+    EXPECT_EQ(answer[0]["stamp"], stamp_text(stamp_of(dir / "a.md")));
+    EXPECT_TRUE(answer[1].is_null());
 
     HostContext without_watching{pending, {}, nullptr};
     auto unavailable = prepare_command("watch_files", {{"paths", json::array()}}, without_watching);
