@@ -69,7 +69,10 @@ test("a failed Ctrl+S shows the host's text in a box; a failed auto-save is mark
     await countWrites(app);
     // The folder becomes read-only with the file in it unchanged, so every
     // write fails (a file deleted on disk would not be written at all).
-    for (const args of [["--bind", folder, folder], ["-o", "remount,bind,ro", folder]]) {
+    for (const args of [
+      ["--bind", folder, folder],
+      ["-o", "remount,bind,ro", folder],
+    ]) {
       const mounted = await run("mount", args);
       assert.equal(mounted.status, 0, mounted.stderr);
     }
