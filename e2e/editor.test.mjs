@@ -35,7 +35,14 @@ function parseMarked(marked) {
 }
 
 function marked(text, ranges) {
-  const marks = ranges.flatMap(([from, to]) => (from === to ? [[from, "‸"]] : [[from, "⟨"], [to, "⟩"]]));
+  const marks = ranges.flatMap(([from, to]) =>
+    from === to
+      ? [[from, "‸"]]
+      : [
+          [from, "⟨"],
+          [to, "⟩"],
+        ],
+  );
   marks.sort((a, b) => b[0] - a[0]);
   let out = text;
   for (const [at, mark] of marks) out = out.slice(0, at) + mark + out.slice(at);
@@ -116,7 +123,9 @@ const press = (app, combo) => chord(app, ...combo.split(/\+(?!$)/).map((k) => ke
 // ---- the menu bar ------------------------------------------------------------
 
 const menuTitle = (app, label) =>
-  app.driver.findElement(By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., ${JSON.stringify(label)})]`));
+  app.driver.findElement(
+    By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., ${JSON.stringify(label)})]`),
+  );
 const menuRow = (app, label) =>
   app.driver.findElement(
     By.xpath(`//div[contains(@class,"menu-row")][span[@class="menu-label" and text()=${JSON.stringify(label)}]]`),
@@ -127,7 +136,11 @@ async function chooseFromMenu(app, title, ...path) {
   await (await menuTitle(app, title)).click();
   for (const label of path.slice(0, -1)) {
     // Element clicks move the real pointer behind the back of the action state.
-    await app.driver.actions().move({ x: 1, y: 1 }).move({ origin: await menuRow(app, label) }).perform();
+    await app.driver
+      .actions()
+      .move({ x: 1, y: 1 })
+      .move({ origin: await menuRow(app, label) })
+      .perform();
   }
   await (await menuRow(app, path.at(-1))).click();
 }
@@ -197,9 +210,18 @@ test("every editing key acts on the text in both layouts, digits and punctuation
 // one the digits themselves need Shift. The French full stop lies on another
 // key, so that chord is left out there.
 const keyboardLayouts = [
-  { layout: "es", typed: { "Ctrl+Shift+7": "/", "Ctrl+Shift+8": "(", "Ctrl+Shift+9": ")", "Ctrl+Shift+.": ":", "Ctrl+2": "2" } },
-  { layout: "de", typed: { "Ctrl+Shift+7": "/", "Ctrl+Shift+8": "(", "Ctrl+Shift+9": ")", "Ctrl+Shift+.": ":", "Ctrl+2": "2" } },
-  { layout: "jp", typed: { "Ctrl+Shift+7": "'", "Ctrl+Shift+8": "(", "Ctrl+Shift+9": ")", "Ctrl+Shift+.": ">", "Ctrl+2": "2" } },
+  {
+    layout: "es",
+    typed: { "Ctrl+Shift+7": "/", "Ctrl+Shift+8": "(", "Ctrl+Shift+9": ")", "Ctrl+Shift+.": ":", "Ctrl+2": "2" },
+  },
+  {
+    layout: "de",
+    typed: { "Ctrl+Shift+7": "/", "Ctrl+Shift+8": "(", "Ctrl+Shift+9": ")", "Ctrl+Shift+.": ":", "Ctrl+2": "2" },
+  },
+  {
+    layout: "jp",
+    typed: { "Ctrl+Shift+7": "'", "Ctrl+Shift+8": "(", "Ctrl+Shift+9": ")", "Ctrl+Shift+.": ">", "Ctrl+2": "2" },
+  },
   { layout: "fr", typed: { "Ctrl+Shift+7": "7", "Ctrl+Shift+8": "8", "Ctrl+Shift+9": "9", "Ctrl+2": "é" } },
 ];
 
@@ -226,7 +248,9 @@ test("under other keyboard layouts the prefix and heading keys stay on their phy
   const app = await launchOn("start\n", { defaultLayout: "source" });
   try {
     await placeCaret(app, 0);
-    await app.exec(`window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__typed = e.key; }, true);`);
+    await app.exec(
+      `window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__typed = e.key; }, true);`,
+    );
     const failures = [];
     for (const { layout, typed } of keyboardLayouts) {
       await withKeyboardLayout(layout, async () => {
@@ -235,7 +259,8 @@ test("under other keyboard layouts the prefix and heading keys stay on their phy
           await press(app, keys);
           assert.equal(await app.exec(`return window.__typed;`), typed[keys], `${keys} under the ${layout} layout`);
           const shown = await shownMarked(app);
-          if (shown !== after) failures.push(`${layout}: ${keys} on ${JSON.stringify(before)}: ${JSON.stringify(shown)}`);
+          if (shown !== after)
+            failures.push(`${layout}: ${keys} on ${JSON.stringify(before)}: ${JSON.stringify(shown)}`);
         }
       });
     }
@@ -326,7 +351,11 @@ test("a format key is one undo step, apart from the typing before it and across 
     await settlesTo(() => shownMarked(app), "https://example.com/a [⟨site⟩](https://example.com/a) ", "the link");
     await placeCaret(app, Number.MAX_SAFE_INTEGER);
     await press(app, "Ctrl+v");
-    await settlesTo(() => editorText(app), "https://example.com/a [site](https://example.com/a) https://example.com/a", "the bare address");
+    await settlesTo(
+      () => editorText(app),
+      "https://example.com/a [site](https://example.com/a) https://example.com/a",
+      "the bare address",
+    );
   } finally {
     await close(app);
   }
@@ -394,17 +423,32 @@ test("a double click in Japanese text selects one word segment, extends or adds 
       ["す", 4, "ます"],
     ];
     for (const [char, across, expected] of clicks) {
-      await driver.actions().move(at(await charPoint(app, sentence.lastIndexOf(char), across))).doubleClick().perform();
+      await driver
+        .actions()
+        .move(at(await charPoint(app, sentence.lastIndexOf(char), across)))
+        .doubleClick()
+        .perform();
       assert.deepEqual(await selectedTexts(app), [expected], `double click at ${across} of ${char}`);
     }
     const emptyLine = sentence.length + 1;
-    const onEmptyLine = await app.exec(`const r = ${VIEW}.coordsAtPos(arguments[0]);
-      return { x: Math.round(r.left + 40), y: Math.round((r.top + r.bottom) / 2) };`, emptyLine);
+    const onEmptyLine = await app.exec(
+      `const r = ${VIEW}.coordsAtPos(arguments[0]);
+      return { x: Math.round(r.left + 40), y: Math.round((r.top + r.bottom) / 2) };`,
+      emptyLine,
+    );
     await driver.actions().move(at(onEmptyLine)).doubleClick().perform();
-    assert.equal(await shownMarked(app), doc.slice(0, emptyLine) + "‸" + doc.slice(emptyLine), "an empty line gives a caret");
+    assert.equal(
+      await shownMarked(app),
+      doc.slice(0, emptyLine) + "‸" + doc.slice(emptyLine),
+      "an empty line gives a caret",
+    );
 
     const doubleClickWith = async (modifier, char) => {
-      await driver.actions().move(at(await charPoint(app, sentence.indexOf("天")))).doubleClick().perform();
+      await driver
+        .actions()
+        .move(at(await charPoint(app, sentence.indexOf("天"))))
+        .doubleClick()
+        .perform();
       await driver
         .actions()
         .keyDown(modifier)
@@ -461,7 +505,10 @@ test("a double click in Japanese text selects one word segment, extends or adds 
                 nextTop: v.coordsAtPos(r.to, 1).top };`,
     );
     assert.equal(line.from, second, "from the start of the second screen line");
-    assert.ok(line.to > line.from && line.to < start + paragraph.length, `not the whole paragraph: ${JSON.stringify(line)}`);
+    assert.ok(
+      line.to > line.from && line.to < start + paragraph.length,
+      `not the whole paragraph: ${JSON.stringify(line)}`,
+    );
     assert.equal(line.lastTop, line.firstTop, "on one screen line");
     assert.ok(line.nextTop > line.lastTop, "up to its end");
   } finally {
@@ -483,7 +530,11 @@ test("in the live layout a double click selects the word segment of the text beh
       [doc.indexOf("行"), "行き"],
     ];
     for (const [pos, expected] of clicks) {
-      await app.driver.actions().move(at(await charPoint(app, pos))).doubleClick().perform();
+      await app.driver
+        .actions()
+        .move(at(await charPoint(app, pos)))
+        .doubleClick()
+        .perform();
       assert.deepEqual(await selectedTexts(app), [expected], `double click on ${doc[pos]} at ${pos}`);
     }
   } finally {
@@ -505,7 +556,12 @@ test("in the source layout embedded image data is one pill the caret steps over,
   const doc = `before ![p](${png}) after\n![s](data:image/gif;base64,R0lGODlh) short\n![j](data:image/svg+xml;base64,${payload})\n`;
   const app = await launchOn(doc, { defaultLayout: "source" });
   try {
-    const pill = (type) => ({ text: `🖼 画像(${type})`, tip: "埋め込み画像データ（base64）", display: "inline-block", select: "none" });
+    const pill = (type) => ({
+      text: `🖼 画像(${type})`,
+      tip: "埋め込み画像データ（base64）",
+      display: "inline-block",
+      select: "none",
+    });
     await waitFor(async () => (await pills(app)).length === 2, { message: "the pills" });
     assert.deepEqual(await pills(app), [pill("png"), pill("svg+xml")]);
     const shownText = await app.exec(`return document.querySelector(".editor-pane .cm-content").textContent;`);
@@ -539,18 +595,32 @@ test("in the source layout embedded image data is one pill the caret steps over,
          return { x: Math.round(r.left + r.width * arguments[0]), y: Math.round(r.top + r.height / 2) };`,
         across,
       );
-    for (const [across, expected] of [[0.2, from], [0.8, to]]) {
+    for (const [across, expected] of [
+      [0.2, from],
+      [0.8, to],
+    ]) {
       await placeCaret(app, 0);
-      await app.driver.actions().move(at(await pillPoint(across))).click().perform();
+      await app.driver
+        .actions()
+        .move(at(await pillPoint(across)))
+        .click()
+        .perform();
       assert.equal(await head(), expected, `a click at ${across} of the pill's width`);
     }
-    await app.driver.actions().move(at(await pillPoint(0.5))).doubleClick().perform();
+    await app.driver
+      .actions()
+      .move(at(await pillPoint(0.5)))
+      .doubleClick()
+      .perform();
     assert.deepEqual(await selectedTexts(app), [png], "a double click takes the whole data");
 
     await placeCaret(app, to);
     await press(app, "Backspace");
     assert.equal(await editorText(app), doc.replace(png, ""));
-    assert.deepEqual((await pills(app)).map((p) => p.text), [pill("svg+xml").text]);
+    assert.deepEqual(
+      (await pills(app)).map((p) => p.text),
+      [pill("svg+xml").text],
+    );
     await press(app, "Ctrl+z");
     assert.equal(await editorText(app), doc);
     await placeCaret(app, from);
@@ -646,7 +716,9 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
     await coloured(palettes.mono, "the grey theme again");
 
     await chooseFromMenu(app, "設定", "設定…");
-    const themeSelect = await app.driver.findElement(By.xpath(`//div[contains(@class,"settings-modal")]//select[option[@value="dark"]]`));
+    const themeSelect = await app.driver.findElement(
+      By.xpath(`//div[contains(@class,"settings-modal")]//select[option[@value="dark"]]`),
+    );
     await themeSelect.findElement(By.css('option[value="dark"]')).click();
     await coloured(palettes.dark, "the dark theme chosen in the settings dialog");
     assert.equal(
@@ -718,7 +790,10 @@ test("the main pane wraps long lines unless wrapping is turned off in the menu; 
 
     await chooseFromMenu(app, "表示", "行番号");
     await waitFor(async () => (await layout()).numbers.length > 0, { message: "the line numbers" });
-    assert.deepEqual((await layout()).numbers.slice(0, 2), [["1", "700"], ["2", "400"]]);
+    assert.deepEqual((await layout()).numbers.slice(0, 2), [
+      ["1", "700"],
+      ["2", "400"],
+    ]);
 
     await chooseFromMenu(app, "表示", "右端で折り返す");
     await chooseFromMenu(app, "表示", "行番号");
@@ -758,7 +833,9 @@ test("the Edit menu undoes, redoes, selects all, cuts, copies, pastes, inserts t
     await chooseFromMenu(app, "編集", "切り取り");
     assert.equal(await editorText(app), "line typedfirst ");
     await chooseFromMenu(app, "編集", "貼り付け");
-    await waitFor(async () => (await shownMarked(app)) === "first ‸line typedfirst ", { message: "the cut pasted back" });
+    await waitFor(async () => (await shownMarked(app)) === "first ‸line typedfirst ", {
+      message: "the cut pasted back",
+    });
 
     const base = await editorText(app);
     await placeCaret(app, base.length);

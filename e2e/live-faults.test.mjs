@@ -4,9 +4,26 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
-import { waitFor } from "./harness.mjs";
-import { chord, editorText, placeCaret, type } from "./workspace-helpers.mjs";
-import { clickOn, find, findAll, resetDocument, shownLines, waitForText, withDocument } from "./live-helpers.mjs";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { launch, makeProfile, run, waitFor } from "./harness.mjs";
+import { VIEW, chord, editorText, placeCaret, tabs, type } from "./workspace-helpers.mjs";
+import {
+  clickOn,
+  find,
+  findAll,
+  hover,
+  moveBy,
+  picture,
+  pressAndMove,
+  release,
+  resetDocument,
+  retypeSyntaxBar,
+  shownLines,
+  waitForSyntaxBar,
+  waitForText,
+  withDocument,
+} from "./live-helpers.mjs";
 
 const table = "| A | B |\n|---|---|\n| 1 | 2 |";
 const typedRow = "| 1 | 2 |xyz";
@@ -24,8 +41,12 @@ async function searchFor(app, text) {
   await chord(app, Key.CONTROL, "f");
   await waitFor(() => app.exec(`return document.activeElement?.name === "search";`), { message: "the search field" });
   await type(app, `${text}${Key.ENTER}`);
-  await waitFor(() => app.exec(`const v = document.querySelector(".editor-pane .cm-content").cmTile.root.view;
-    return !v.state.selection.main.empty;`), { message: "the match selected" });
+  await waitFor(
+    () =>
+      app.exec(`const v = document.querySelector(".editor-pane .cm-content").cmTile.root.view;
+    return !v.state.selection.main.empty;`),
+    { message: "the match selected" },
+  );
 }
 
 test("typing on a table's line writes where the caret stands and shows the table's source there", async () => {
@@ -83,7 +104,9 @@ test("typing on a table's line writes where the caret stands and shows the table
       assert.deepEqual(await shownLines(app), expected.split("\n"), `${name}: the table's lines as typed`);
       // Away from the table it is drawn again.
       await placeCaret(app, away(expected));
-      await waitFor(async () => (await shownLines(app)).includes("{table}"), { message: `${name}: the table drawn again` });
+      await waitFor(async () => (await shownLines(app)).includes("{table}"), {
+        message: `${name}: the table drawn again`,
+      });
       assert.equal(await editorText(app), expected, name);
     }
   });
@@ -106,4 +129,189 @@ test("a table typed line by line, and the Table command's template typed over, s
     await waitForText(app, `intro\n\n${template}\n`);
     assert.deepEqual(await shownLines(app), ["intro", "", ...template.split("\n"), ""]);
   });
+});
+
+/** Header texts and row count of each drawn table. */
+const drawnTables = (app) =>
+  app.exec(`return [...document.querySelectorAll(".cm-lp-table")].map((t) => ({
+    header: [...t.querySelectorAll("thead th:not(.cm-lp-tbl-gutter)")].map((th) => th.firstChild?.textContent ?? ""),
+    rows: t.querySelectorAll("tbody tr").length,
+  }));`);
+
+test("a table's rewrite keeps the list item it stands in and the cells beyond its header", async () => {
+  const listed = "- | a | b |\n  |---|---|\n  | 1 | 2 |\n  | 3 | 4 |";
+  const wide = "| a | b |\n|---|---|\n| 1 | 2 | 3 |\n| x | y |";
+  const cases = [
+    ["a row of a table in a list item", listed, ".row", 0, "- | a | b |\n  | --- | --- |\n  | 3 | 4 |"],
+    ["another row than the wide one", wide, ".row", 1, "| a | b |\n| --- | --- |\n| 1 | 2 | 3 |"],
+    ["a column beside a wide row", wide, ".col", 0, "| b |\n| --- |\n| 2 | 3 |\n| y |"],
+  ];
+  await withDocument("start\n", async (app) => {
+    for (const [name, table, kind, index, rewritten] of cases) {
+      const doc = `${table}\n\nend`;
+      await resetDocument(app, doc);
+      await placeCaret(app, doc.length);
+      await waitFor(async () => (await drawnTables(app)).length === 1, { message: `${name}: the table drawn` });
+      assert.deepEqual((await drawnTables(app))[0].header, ["a", "b"], `${name}: no column for the list marker`);
+      await clickOn(app, (await findAll(app, `.cm-lp-tbl-del${kind}`))[index]);
+      await waitForText(app, `${rewritten}\n\nend`);
+    }
+  });
+});
+
+test("image and link addresses with balanced parentheses are read whole, and a resize writes the whole address", async () => {
+  const address = picture.replace(";base64", ";name=(p);base64");
+  const doc = `![a](${address})\n\n| link |\n|---|\n| [w](https://example.com/Foo_(bar)) |\n\nend`;
+  await withDocument(doc, async (app) => {
+    await placeCaret(app, doc.length);
+    await waitFor(() => app.exec(`return !!document.querySelector(".cm-lp-table a");`), { message: "the table drawn" });
+    assert.equal(await app.exec(`return document.querySelector(".cm-lp-img").getAttribute("src");`), address);
+    assert.deepEqual(
+      await app.exec(
+        `const a = document.querySelector(".cm-lp-table a"); return [a.textContent, a.getAttribute("href")];`,
+      ),
+      ["w", "https://example.com/Foo_(bar)"],
+    );
+    await hover(app, await find(app, ".cm-lp-img"));
+    await pressAndMove(app, await find(app, ".cm-lp-imghandle"), [-40, 0]);
+    await release(app);
+    await waitFor(async () => /^<img src="[^"]*" alt="a" width="\d+">\n/.test(await editorText(app)), {
+      message: "the resized image",
+    });
+    assert.equal((await editorText(app)).match(/src="([^"]*)"/)[1], address);
+  });
+});
+
+test("a resize released after its picture went with a tab switch writes nothing, in either document", async () => {
+  const first = `![p](${picture})\n\nfirst`;
+  // Pictures at both ends: a position taken from the gone picture would find one.
+  const second = `![q](${picture})\n\nsecond ![r](${picture})`;
+  await withDocument(first, async (app) => {
+    await chord(app, Key.CONTROL, "n");
+    await waitFor(async () => (await editorText(app)) !== first, { message: "the new tab" });
+    await resetDocument(app, second);
+    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+    await waitForText(app, first);
+    await placeCaret(app, first.length);
+    await waitFor(() => app.exec(`return document.querySelector(".cm-lp-img")?.naturalWidth === 400;`), {
+      message: "the picture",
+    });
+    await hover(app, await find(app, ".cm-lp-img"));
+    await pressAndMove(app, await find(app, ".cm-lp-imghandle"), [-100, 0]);
+    await app.driver.actions().keyDown(Key.CONTROL).sendKeys(Key.TAB).keyUp(Key.CONTROL).perform();
+    await waitForText(app, second);
+    await moveBy(app, -50, 0);
+    await release(app);
+    // Give a stray write-back the time it would take.
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await editorText(app), second);
+    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+    await waitForText(app, first);
+  });
+});
+
+test("the syntax bar shows the construct of the tab and layout in view, and edits write there", async () => {
+  const doc = "**bold** word\nplain line\n";
+  await withDocument(doc, async (app) => {
+    await placeCaret(app, 3);
+    await waitForSyntaxBar(app, "**bold**");
+
+    // A new tab: the bar shows its line, and an edit there stays there.
+    await chord(app, Key.CONTROL, "n");
+    await waitForSyntaxBar(app, "");
+    await retypeSyntaxBar(app, "new text");
+    await type(app, Key.ENTER);
+    await waitForText(app, "new text");
+    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+    await waitForText(app, doc);
+    await waitForSyntaxBar(app, "**bold**");
+
+    // Back from the source layout, the bar follows the caret moved there.
+    const layout = async (value) => {
+      await (await find(app, `.view-select option[value="${value}"]`)).click();
+      await waitFor(() => app.exec(`return document.querySelector(".view-select").value === arguments[0];`, value), {
+        message: `the ${value} layout`,
+      });
+    };
+    await layout("source");
+    await placeCaret(app, doc.indexOf("plain") + 2);
+    await layout("live");
+    await waitForSyntaxBar(app, "plain line");
+    await retypeSyntaxBar(app, "plain changed");
+    await type(app, Key.ENTER);
+    await waitForText(app, doc.replace("plain line", "plain changed"));
+  });
+});
+
+/** Runs `body` with the X server's keyboard layout set to `layout`, then puts the old one back. */
+async function withKeyboardLayout(layout, body) {
+  const old = /^layout:\s*(\S+)/m.exec((await run("setxkbmap", ["-query"])).stdout)?.[1] ?? "us";
+  assert.equal((await run("setxkbmap", [layout])).status, 0, `setxkbmap ${layout}`);
+  try {
+    return await body();
+  } finally {
+    await run("setxkbmap", [old]);
+  }
+}
+
+test("under Cyrillic and Greek layouts the editor's and the window's shortcuts act on their physical keys", async () => {
+  // The character each layout types on the keys B, I, E, K, X, N, S, G and W.
+  const layouts = [
+    { layout: "ru", on: { b: "и", i: "ш", e: "у", k: "л", x: "ч", n: "т", s: "ы", g: "п", w: "ц" } },
+    { layout: "gr", on: { b: "β", i: "ι", e: "ε", k: "κ", x: "χ", n: "ν", s: "σ", g: "γ", w: "ς" } },
+  ];
+  const formats = [
+    ["b", false, "**word**"],
+    ["i", false, "*word*"],
+    ["e", false, "`word`"],
+    ["k", false, "[word](url)"],
+    ["x", true, "~~word~~"],
+  ];
+  const profile = makeProfile();
+  const app = await launch({ profile });
+  try {
+    await placeCaret(app, 0);
+    await app.exec(
+      `window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__pressed = [e.key, e.code, e.keyCode]; }, true);`,
+    );
+    for (const { layout, on } of layouts) {
+      await withKeyboardLayout(layout, async () => {
+        for (const [letter, shift, expected] of formats) {
+          await resetDocument(app, "word");
+          await app.exec(`${VIEW}.dispatch({ selection: { anchor: 0, head: 4 } });`);
+          await (shift ? chord(app, Key.CONTROL, Key.SHIFT, on[letter]) : chord(app, Key.CONTROL, on[letter]));
+          await waitFor(async () => (await editorText(app)) === expected, {
+            message: `Ctrl+${shift ? "Shift+" : ""}${letter.toUpperCase()} under ${layout}`,
+          });
+        }
+        // The keys report their own letters and no key code, as users' keyboards do.
+        const [key, code, keyCode] = await app.exec(`return window.__pressed;`);
+        assert.deepEqual([key.toLowerCase(), code, keyCode], [on.x, "KeyX", 0]);
+
+        const count = (await tabs(app)).length;
+        await chord(app, Key.CONTROL, on.n);
+        await waitFor(async () => (await tabs(app)).length === count + 1, { message: `Ctrl+N under ${layout}` });
+        await type(app, `saved under ${layout}`);
+        const file = join(profile.files, `${layout}.md`);
+        profile.scriptDialogs({ save: [file] });
+        await chord(app, Key.CONTROL, on.s);
+        await waitFor(() => existsSync(file) && readFileSync(file, "utf8") === `saved under ${layout}`, {
+          message: `Ctrl+S under ${layout}`,
+        });
+        await chord(app, Key.CONTROL, on.g);
+        await waitFor(() => app.exec(`return !!document.querySelector(".goto-overlay");`), {
+          message: `Ctrl+G under ${layout}`,
+        });
+        await type(app, Key.ESCAPE);
+        await waitFor(() => app.exec(`return !document.querySelector(".goto-overlay");`), {
+          message: "the box to close",
+        });
+        await chord(app, Key.CONTROL, on.w);
+        await waitFor(async () => (await tabs(app)).length === count, { message: `Ctrl+W under ${layout}` });
+      });
+    }
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
 });

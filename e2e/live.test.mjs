@@ -164,7 +164,11 @@ test("local images are chips, web and data images pictures; dragging the handle 
     "![web](https://example.invalid/pic.png)",
   ].join("\n");
   await withDocument(doc, async (app) => {
-    assert.deepEqual(await shownLines(app), ["🖼 logo and 🖼 画像 and 🖼 cat", "", "{img }", "", "{img }"]);
+    // On a busy machine the parser may reach the last lines a moment later.
+    const expected = ["🖼 logo and 🖼 画像 and 🖼 cat", "", "{img }", "", "{img }"];
+    await waitFor(async () => JSON.stringify(await shownLines(app)) === JSON.stringify(expected), {
+      message: "the three kinds of image drawn",
+    });
     const images = await app.exec(`return [...document.querySelectorAll(".cm-lp-imgwrap")].map((w) => ({
       src: w.querySelector("img.cm-lp-img").getAttribute("src"),
       alt: w.querySelector("img.cm-lp-img").alt,
@@ -215,7 +219,11 @@ test("local images are chips, web and data images pictures; dragging the handle 
     await waitForText(app, doc.replace(`![lo"go](${picture})`, resized));
     await undo(app);
     await waitForText(app, doc);
-    assert.deepEqual(await shownLines(app), ["🖼 logo and 🖼 画像 and 🖼 cat", "", "{img }", "", "{img }"]);
+    // On a busy machine the parser may reach the last lines a moment later.
+    const expected = ["🖼 logo and 🖼 画像 and 🖼 cat", "", "{img }", "", "{img }"];
+    await waitFor(async () => JSON.stringify(await shownLines(app)) === JSON.stringify(expected), {
+      message: "the three kinds of image drawn",
+    });
   });
 });
 

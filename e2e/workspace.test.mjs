@@ -235,6 +235,8 @@ test("text typed while an auto-save is being written is kept and leaves the tab 
       // Held, so that the engine does not collect the wrapper and hand out a new one without the hold.
       const handler = (window.__invokeHandler = window.webkit.messageHandlers.invoke);
       const post = handler.postMessage.bind(handler);
+      // Held, so the engine keeps this wrapper (and the override on it) instead of collecting it.
+      window.__invokeHandler = handler;
       window.__writes = [];
       handler.postMessage = (request) => {
         if (request.name !== "write_text_file") return post(request);

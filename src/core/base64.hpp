@@ -12,4 +12,7 @@ namespace verdel::core {
 // and the last symbol must not carry bits beyond the data.
 Result<std::string> decode_base64(std::string_view text);
 
+// Standard Base64 with "=" padding, no line breaks.
+std::string encode_base64(std::string_view bytes);
+
 }  // namespace verdel::core

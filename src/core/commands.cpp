@@ -7,6 +7,7 @@
 #include "core/app_data.hpp"
 #include "core/file_watch.hpp"
 #include "core/fs_ops.hpp"
+#include "core/images.hpp"
 #include "core/walks.hpp"
 
 namespace verdel::core {
@@ -64,12 +65,8 @@ Result<std::string> to_json(Result<T> r) {
     return text_of(Reply(std::move(*r)));
 }
 
-// The walks' replies can be large: written straight from their records.
-Result<std::string> to_json(Result<std::vector<TreeNode>> r) {
-    if (!r) return Error{r.error()};
-    return tree_json(*r);
-}
-
+// The walks' replies can be large: written straight from their records, or
+// during the walk itself.
 Result<std::string> to_json(Result<std::vector<SearchHit>> r) {
     if (!r) return Error{r.error()};
     return hits_json(*r);
@@ -80,79 +77,107 @@ Result<std::string> to_json(Result<std::optional<std::string>> r) {
     return text_of(*r ? Reply(std::move(**r)) : Reply(nullptr));
 }
 
+Result<std::string> to_json(Result<ImageData> r) {
+    if (!r) return Error{r.error()};
+    return text_of(Reply{{"mime", std::move(r->mime)}, {"base64", std::move(r->base64)}});
+}
+
 const std::vector<Command>& command_table() {
     static const std::vector<Command> table{
-        {"read_text_file", Runs::inline_now, {{"path", Kind::text}},
+        {"read_text_file",
+         Runs::inline_now,
+         {{"path", Kind::text}},
          [](const Args& a, HostContext&) { return to_json(read_text_file(a.text("path"))); }},
-        {"write_text_file", Runs::inline_now, {{"path", Kind::text}, {"contents", Kind::text}},
+        {"write_text_file",
+         Runs::inline_now,
+         {{"path", Kind::text}, {"contents", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(write_text_file(a.text("path"), a.text("contents")));
          }},
-        {"take_opened_file", Runs::inline_now, {},
+        {"take_opened_file",
+         Runs::inline_now,
+         {},
          [](const Args&, HostContext& c) -> Result<std::string> {
              auto path = c.pending.take();
              return text_of(path ? Reply(*path) : Reply(nullptr));
          }},
-        {"default_save_dir", Runs::inline_now, {},
+        {"default_save_dir",
+         Runs::inline_now,
+         {},
          [](const Args&, HostContext& c) { return to_json(default_save_dir(c.folders)); }},
-        {"save_settings_file", Runs::inline_now, {{"contents", Kind::text}},
+        {"save_settings_file",
+         Runs::inline_now,
+         {{"contents", Kind::text}},
          [](const Args& a, HostContext& c) {
              return to_json(save_settings_file(c.folders, a.text("contents")));
          }},
-        {"load_settings_file", Runs::inline_now, {},
+        {"load_settings_file",
+         Runs::inline_now,
+         {},
          [](const Args&, HostContext& c) { return to_json(load_settings_file(c.folders)); }},
-        {"save_session", Runs::inline_now, {{"contents", Kind::text}},
-         [](const Args& a, HostContext& c) {
-             return to_json(save_session(c.folders, a.text("contents")));
-         }},
-        {"load_session", Runs::inline_now, {},
+        {"save_session",
+         Runs::inline_now,
+         {{"contents", Kind::text}},
+         [](const Args& a, HostContext& c) { return to_json(save_session(c.folders, a.text("contents"))); }},
+        {"load_session",
+         Runs::inline_now,
+         {},
          [](const Args&, HostContext& c) { return to_json(load_session(c.folders)); }},
-        {"save_draft", Runs::inline_now, {{"contents", Kind::text}},
-         [](const Args& a, HostContext& c) {
-             return to_json(save_draft(c.folders, a.text("contents")));
-         }},
-        {"load_draft", Runs::inline_now, {},
+        {"save_draft",
+         Runs::inline_now,
+         {{"contents", Kind::text}},
+         [](const Args& a, HostContext& c) { return to_json(save_draft(c.folders, a.text("contents"))); }},
+        {"load_draft",
+         Runs::inline_now,
+         {},
          [](const Args&, HostContext& c) { return to_json(load_draft(c.folders)); }},
-        {"create_file", Runs::inline_now, {{"dir", Kind::text}, {"name", Kind::text}},
-         [](const Args& a, HostContext&) {
-             return to_json(create_file(a.text("dir"), a.text("name")));
-         }},
-        {"create_folder", Runs::inline_now, {{"dir", Kind::text}, {"name", Kind::text}},
-         [](const Args& a, HostContext&) {
-             return to_json(create_folder(a.text("dir"), a.text("name")));
-         }},
-        {"rename_path", Runs::inline_now, {{"from", Kind::text}, {"name", Kind::text}},
-         [](const Args& a, HostContext&) {
-             return to_json(rename_path(a.text("from"), a.text("name")));
-         }},
-        {"trash_path", Runs::inline_now, {{"path", Kind::text}},
-         [](const Args& a, HostContext& c) {
-             return to_json(trash_path(c.trash, a.text("path")));
-         }},
-        {"save_image_file", Runs::inline_now,
+        {"create_file",
+         Runs::inline_now,
+         {{"dir", Kind::text}, {"name", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(create_file(a.text("dir"), a.text("name"))); }},
+        {"create_folder",
+         Runs::inline_now,
+         {{"dir", Kind::text}, {"name", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(create_folder(a.text("dir"), a.text("name"))); }},
+        {"rename_path",
+         Runs::inline_now,
+         {{"from", Kind::text}, {"name", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(rename_path(a.text("from"), a.text("name"))); }},
+        {"trash_path",
+         Runs::inline_now,
+         {{"path", Kind::text}},
+         [](const Args& a, HostContext& c) { return to_json(trash_path(c.trash, a.text("path"))); }},
+        {"save_image_file",
+         Runs::inline_now,
          {{"dir", Kind::text}, {"stem", Kind::text}, {"ext", Kind::text}, {"dataBase64", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(save_image_file(a.text("dir"), a.text("stem"), a.text("ext"),
                                             a.text("dataBase64")));
          }},
-        {"read_dir_tree", Runs::on_worker, {{"path", Kind::text}, {"showAll", Kind::boolean}},
-         [](const Args& a, HostContext&) {
-             return to_json(read_tree(a.text("path"), a.flag("showAll")));
-         }},
-        {"file_stamps", Runs::inline_now, {{"paths", Kind::texts}},
-         [](const Args& a, HostContext&) -> Result<std::string> {
-             return text_of(file_stamps(a.texts("paths")));
-         }},
-        {"watch_files", Runs::inline_now, {{"paths", Kind::texts}},
+        {"read_image_file",
+         Runs::inline_now,
+         {{"path", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(read_image_file(a.text("path"))); }},
+        {"read_dir_tree",
+         Runs::on_worker,
+         {{"path", Kind::text}, {"showAll", Kind::boolean}},
+         [](const Args& a, HostContext&) { return read_tree_json(a.text("path"), a.flag("showAll")); }},
+        {"file_stamps",
+         Runs::inline_now,
+         {{"paths", Kind::texts}},
+         [](const Args& a, HostContext&) -> Result<std::string> { return text_of(file_stamps(a.texts("paths"))); }},
+        {"watch_files",
+         Runs::inline_now,
+         {{"paths", Kind::texts}},
          [](const Args& a, HostContext& c) -> Result<std::string> {
              if (!c.watch) return Error{"watching files is not available"};
              c.watch(a.texts("paths"));
              return text_of(Reply(nullptr));
          }},
-        {"search_dir", Runs::on_worker, {{"dir", Kind::text}, {"query", Kind::text}},
-         [](const Args& a, HostContext&) {
-             return to_json(search_dir(a.text("dir"), a.text("query")));
-         }},
+        {"search_dir",
+         Runs::on_worker,
+         {{"dir", Kind::text}, {"query", Kind::text}},
+         [](const Args& a, HostContext&) { return to_json(search_dir(a.text("dir"), a.text("query"))); }},
     };
     return table;
 }

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -25,41 +24,6 @@
 #include "core/unicode.hpp"
 
 namespace verdel::core {
-
-namespace {
-
-void append_nodes(std::string& out, const std::vector<TreeNode>& nodes);
-
-void append_node(std::string& out, const TreeNode& node) {
-    out += "{\"name\":";
-    append_json_string(out, node.name);
-    out += ",\"path\":";
-    append_json_string(out, node.path);
-    out += node.is_dir ? ",\"is_dir\":true,\"children\":" : ",\"is_dir\":false,\"children\":";
-    if (node.children) {
-        append_nodes(out, *node.children);
-    } else {
-        out += "null";
-    }
-    out += '}';
-}
-
-void append_nodes(std::string& out, const std::vector<TreeNode>& nodes) {
-    out += '[';
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i > 0) out += ',';
-        append_node(out, nodes[i]);
-    }
-    out += ']';
-}
-
-}  // namespace
-
-std::string tree_json(const std::vector<TreeNode>& nodes) {
-    std::string out;
-    append_nodes(out, nodes);
-    return out;
-}
 
 std::string hits_json(const std::vector<SearchHit>& hits) {
     std::string out = "[";
@@ -176,51 +140,166 @@ Result<std::vector<Entry>> list_folder(const std::string& dir) {
 
 // ---- tree ----------------------------------------------------------------------
 
-struct Level {
-    std::vector<TreeNode> nodes;  // kept and sorted
-    bool listed_any;              // the folder had entries of any kind
+struct Kept {
+    std::string name;
+    std::string key;  // the lower-case name
+    bool is_folder;
 };
 
-Result<Level> read_level(const std::string& dir, bool show_all) {
+// The entries of `dir` that the tree keeps, in tree order: folders first, then
+// by lower-case name byte by byte, equal names in listing order. Folders are
+// kept here on their name alone; whether they hold anything comes later.
+Result<std::vector<Kept>> kept_entries(const std::string& dir, bool show_all, bool& listed_any) {
     auto entries = list_folder(dir);
     if (!entries) return Error{entries.error()};
-
-    std::vector<TreeNode> kept;
-    std::vector<std::string> keys;  // the lower-case names of `kept`
+    listed_any = !entries->empty();
+    std::vector<Kept> kept;
     kept.reserve(entries->size());
-    keys.reserve(entries->size());
     for (Entry& entry : *entries) {
         if (entry.is_folder && is_skipped_folder(entry.name)) continue;
         std::string key = lower_form(entry.name);
         if (!entry.is_folder && !show_all && !is_kept_kind(key)) continue;
+        kept.push_back({std::move(entry.name), std::move(key), entry.is_folder});
+    }
+    // Sorted by position, so that the names themselves move only once.
+    std::vector<std::uint32_t> order(kept.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (kept[a].is_folder != kept[b].is_folder) return kept[a].is_folder;
+        return kept[a].key < kept[b].key;
+    });
+    std::vector<Kept> sorted;
+    sorted.reserve(kept.size());
+    for (const std::uint32_t i : order) sorted.push_back(std::move(kept[i]));
+    return sorted;
+}
+
+struct Walked {
+    bool listed_any;   // the folder listed an entry of any kind
+    std::size_t kept;  // nodes kept at its level
+};
+
+// Walks `dir` into `out`, which receives the kept nodes in tree order: each
+// level between begin_level and end_level, a folder's level right after its
+// begin_folder. A folder whose subtree keeps nothing is dropped after its
+// walk unless it is truly empty or everything is shown.
+template <class TreeOut>
+Result<Walked> walk_tree(const std::string& dir, bool show_all, TreeOut& out) {
+    bool listed_any = false;
+    auto kept = kept_entries(dir, show_all, listed_any);
+    if (!kept) return Error{kept.error()};
+    out.begin_level();
+    std::size_t count = 0;
+    for (Kept& entry : *kept) {
         std::string path = join_path(dir, entry.name);
-        std::optional<std::vector<TreeNode>> children;
-        if (entry.is_folder) {
-            auto sub = read_level(path, show_all);
-            if (!sub) return Error{sub.error()};
-            // Without show_all a folder stays when something in it is kept, or
-            // when it is truly empty (a folder just made shows).
-            if (!show_all && sub->listed_any && sub->nodes.empty()) continue;
-            children = std::move(sub->nodes);
+        if (!entry.is_folder) {
+            out.file(std::move(entry.name), std::move(path));
+            ++count;
+            continue;
         }
-        kept.push_back({as_text(std::move(entry.name)), as_text(std::move(path)), entry.is_folder,
-                        std::move(children)});
-        keys.push_back(std::move(key));
+        out.begin_folder(entry.name, path);
+        auto sub = walk_tree(path, show_all, out);
+        if (!sub) return Error{sub.error()};
+        if (!show_all && sub->listed_any && sub->kept == 0) {
+            out.drop_folder();
+        } else {
+            out.end_folder();
+            ++count;
+        }
+    }
+    out.end_level();
+    return Walked{listed_any, count};
+}
+
+// Builds the records.
+class TreeRecords {
+  public:
+    void begin_level() { levels_.emplace_back(); }
+    void end_level() {
+        std::vector<TreeNode> nodes = std::move(levels_.back());
+        levels_.pop_back();
+        if (levels_.empty()) {
+            result_ = std::move(nodes);
+        } else {
+            levels_.back().back().children = std::move(nodes);
+        }
+    }
+    void file(std::string name, std::string path) {
+        levels_.back().push_back({as_text(std::move(name)), as_text(std::move(path)), false, std::nullopt});
+    }
+    void begin_folder(const std::string& name, const std::string& path) {
+        levels_.back().push_back({as_text(std::string{name}), as_text(std::string{path}), true, {}});
+    }
+    void end_folder() {}
+    void drop_folder() { levels_.back().pop_back(); }
+    std::vector<TreeNode> take() { return std::move(result_); }
+
+  private:
+    std::vector<std::vector<TreeNode>> levels_;
+    std::vector<TreeNode> result_;
+};
+
+// Writes the JSON text of the records as it goes, never holding them.
+class TreeJson {
+  public:
+    void begin_level() {
+        out_ += '[';
+        counts_.push_back(0);
+    }
+    void end_level() {
+        out_ += ']';
+        counts_.pop_back();
+    }
+    void file(const std::string& name, const std::string& path) {
+        begin_node(name, path);
+        out_ += ",\"is_dir\":false,\"children\":null}";
+    }
+    void begin_folder(const std::string& name, const std::string& path) {
+        folder_starts_.push_back(out_.size());
+        begin_node(name, path);
+        out_ += ",\"is_dir\":true,\"children\":";
+    }
+    void end_folder() {
+        out_ += '}';
+        folder_starts_.pop_back();
+    }
+    void drop_folder() {
+        out_.resize(folder_starts_.back());
+        folder_starts_.pop_back();
+        --counts_.back();
+    }
+    std::string take() { return std::move(out_); }
+
+  private:
+    // A path is its folder's path, a separator and the name. Each part is
+    // escaped on its own (the separator never needs it), and the folder's
+    // part once for all its entries.
+    void begin_node(const std::string& name, const std::string& path) {
+        if (counts_.back()++ > 0) out_ += ',';
+        const std::string_view folder{path.data(), path.size() - std::min(path.size(), name.size() + 1)};
+        if (folder != folder_) {
+            folder_.assign(folder);
+            folder_json_.clear();
+            append_json_string(folder_json_, folder);
+            folder_json_.pop_back();  // the closing quote
+        }
+        name_json_.clear();
+        append_json_string(name_json_, name);
+        out_ += "{\"name\":";
+        out_ += name_json_;
+        out_ += ",\"path\":";
+        out_ += folder_json_;
+        out_ += path[folder.size()];
+        out_.append(name_json_, 1);  // without the opening quote
     }
 
-    // Folders first, then by lower-case name byte by byte; equal names keep
-    // the listing order.
-    std::vector<std::size_t> order(kept.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (kept[a].is_dir != kept[b].is_dir) return kept[a].is_dir;
-        return keys[a] < keys[b];
-    });
-    Level level{{}, !entries->empty()};
-    level.nodes.reserve(kept.size());
-    for (const std::size_t i : order) level.nodes.push_back(std::move(kept[i]));
-    return level;
-}
+    std::string out_;
+    std::vector<std::size_t> counts_;         // nodes written, per open level
+    std::vector<std::size_t> folder_starts_;  // where each open folder's node begins
+    std::string folder_;                      // the folder of the last path written
+    std::string folder_json_;                 // the same as JSON, opening quote only
+    std::string name_json_;
+};
 
 // ---- search: finding bytes -------------------------------------------------------
 
@@ -546,9 +625,15 @@ private:
 }  // namespace
 
 Result<std::vector<TreeNode>> read_tree(const std::string& dir, bool show_all) {
-    auto level = read_level(dir, show_all);
-    if (!level) return Error{level.error()};
-    return std::move(level->nodes);
+    TreeRecords records;
+    if (auto walked = walk_tree(dir, show_all, records); !walked) return Error{walked.error()};
+    return records.take();
+}
+
+Result<std::string> read_tree_json(const std::string& dir, bool show_all) {
+    TreeJson json;
+    if (auto walked = walk_tree(dir, show_all, json); !walked) return Error{walked.error()};
+    return json.take();
 }
 
 Result<void> collect_markdown_files(const std::string& dir, std::vector<std::string>& files) {

@@ -30,11 +30,8 @@ struct SearchHit {
     bool operator==(const SearchHit&) const = default;
 };
 
-// The records as the JSON text the page receives, written straight from them:
-// an array of {"name", "path", "is_dir", "children"} with `children` null for
-// a non-folder, or of {"path", "name", "line", "text"}; compact, member order
-// as listed, strings escaped as nlohmann's dump() escapes them.
-std::string tree_json(const std::vector<TreeNode>& nodes);
+// The hits as the JSON text the page receives: an array of {"path", "name",
+// "line", "text"}, compact, strings escaped as nlohmann's dump() escapes them.
 std::string hits_json(const std::vector<SearchHit>& hits);
 
 // The kept entries of `dir` as a tree, each level sorted folders first, then
@@ -43,6 +40,12 @@ std::string hits_json(const std::vector<SearchHit>& hits);
 // Without `show_all` only Markdown and image files are kept, and folders that
 // hold entries but none of those kinds are left out.
 Result<std::vector<TreeNode>> read_tree(const std::string& dir, bool show_all);
+
+// The JSON text of read_tree's answer, written during the walk without making
+// the records: an array of {"name", "path", "is_dir", "children"} with
+// `children` null for a non-folder, compact, strings escaped as nlohmann's
+// dump() escapes them.
+Result<std::string> read_tree_json(const std::string& dir, bool show_all);
 
 // Appends the paths of the Markdown files under `dir` to `files`, depth first
 // in listing order, skipping the same folders as `read_tree`.

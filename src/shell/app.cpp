@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "shell/clipboard.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/trash.hpp"
 
@@ -478,6 +479,13 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
         });
     } else if (name == "print") {
         print(reply, context);
+    } else if (name == "clipboard_image") {
+        auto* pending = webkit_script_message_reply_ref(reply);
+        auto held = GPtr<JSCContext>::share(context);
+        read_clipboard_image([pending, held](core::Result<json> result) {
+            reply_result(pending, held.get(), result);
+            webkit_script_message_reply_unref(pending);
+        });
     } else {
         webkit_script_message_reply_return_error_message(
             reply, ("unknown shell service: " + name).c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using verdel::core::decode_base64;
+using verdel::core::encode_base64;
 
 namespace {
 
@@ -86,6 +87,21 @@ TEST(DecodeBase64, RefusesALastSymbolWithBitsBeyondTheData) {
     EXPECT_EQ(decode_base64("Zh==").error(), "Invalid last symbol 104, offset 1.");
     EXPECT_EQ(decode_base64("Zm9=").error(), "Invalid last symbol 57, offset 2.");
     EXPECT_EQ(decode_base64("Zm9vYh==").error(), "Invalid last symbol 104, offset 5.");
+}
+
+TEST(EncodeBase64, WritesTheStandardVectorsAndRoundTripsEveryLength) {
+    const std::pair<std::string_view, std::string_view> vectors[] = {
+        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF\xBF", "+/+/"},
+    };
+    for (const auto& [bytes, text] : vectors) EXPECT_EQ(encode_base64(bytes), text);
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(255 - i);
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        const std::string_view part{bytes.data(), length};
+        ASSERT_EQ(encode_base64(part), encode(part)) << length;
+        ASSERT_EQ(decode_base64(encode_base64(part)).value(), part) << length;
+    }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(TreeFixture, ShowAllAddsOtherFilesButNotSkippedFolders) {
 }
 
 TEST_F(TreeFixture, AnswersJsonWithMembersInOrderAndNullChildrenForFiles) {
-    const auto json = nlohmann::ordered_json::parse(tree_json(read_tree(dir, false).value()));
+    const auto json = nlohmann::ordered_json::parse(read_tree_json(dir, false).value());
     ASSERT_TRUE(json.is_array());
     ASSERT_EQ(json.size(), 5u);
     nlohmann::ordered_json x = nlohmann::ordered_json::object();
@@ -108,40 +108,47 @@ TEST_F(TreeFixture, AnswersJsonWithMembersInOrderAndNullChildrenForFiles) {
     EXPECT_EQ(json[0]["children"], nlohmann::ordered_json::array());
 }
 
-// The replies are written straight from the records; the page must get the
-// very text a JSON library writes for the same values.
-TEST(ReplyText, IsTheTextAJsonLibraryWritesForTheRecords) {
-    const std::vector<std::string> names{"plain.md",
-                                         "quote\"back\\slash.md",
-                                         "tab\tnew\nline\rcr\bbs\fff.md",
-                                         std::string{"nul\0x\x01\x1F\x7F.md", 11},
-                                         "été 漢字 🙂\u2028.md",
-                                         ""};
-    Nodes nodes;
-    for (const std::string& name : names) nodes.push_back(file("/r", name));
-    nodes.push_back(folder("/r", "dir", {file("/r/dir", "in\"side.md"), folder("/r/dir", "e", {})}));
+nlohmann::ordered_json as_json(const TreeNode& node) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["name"] = node.name;
+    out["path"] = node.path;
+    out["is_dir"] = node.is_dir;
+    out["children"] = nullptr;
+    if (node.children) {
+        out["children"] = nlohmann::ordered_json::array();
+        for (const TreeNode& child : *node.children) out["children"].push_back(as_json(child));
+    }
+    return out;
+}
 
-    const auto node_json = [](const auto& self, const TreeNode& node) -> nlohmann::ordered_json {
-        nlohmann::ordered_json out = nlohmann::ordered_json::object();
-        out["name"] = node.name;
-        out["path"] = node.path;
-        out["is_dir"] = node.is_dir;
-        out["children"] = nullptr;
-        if (node.children) {
-            out["children"] = nlohmann::ordered_json::array();
-            for (const TreeNode& child : *node.children) out["children"].push_back(self(self, child));
-        }
-        return out;
-    };
-    nlohmann::ordered_json expected_tree = nlohmann::ordered_json::array();
-    for (const TreeNode& node : nodes) expected_tree.push_back(node_json(node_json, node));
-    EXPECT_EQ(tree_json(nodes), expected_tree.dump());
-    EXPECT_EQ(tree_json({}), "[]");
+// The tree's reply is written during the walk, the hits' from their records;
+// the page must get the very text a JSON library writes for the records.
+TEST(ReplyText, IsTheTextAJsonLibraryWritesForTheRecords) {
+    TempDir root;
+    const std::vector<std::string> names{
+        "plain.md",           "quote\"back\\slash.md",      "tab\tnew\nline\rcr\bbs\fff.md",
+        "ctl\x01\x1F\x7F.md", "été 漢字 🙂\u2028.md", "bad\xFF\xC3.md"};
+    for (const std::string& name : names) {
+        write_file(root.path() / name, "");
+        write_file(root.path() / "Kept" / "Deeper" / name, "");
+    }
+    write_file(root.path() / "Docs" / "readme.txt", "");  // left out, after its walk
+    write_file(root.path() / "Kept" / "Docs" / "readme.txt", "");
+    fs::create_directories(root.path() / "Kept" / "Empty");
+    for (const bool show_all : {false, true}) {
+        nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+        const auto records = read_tree(root.path(), show_all).value();
+        for (const TreeNode& node : records) expected.push_back(as_json(node));
+        ASSERT_EQ(expected.size(), names.size() + (show_all ? 2 : 1));
+        EXPECT_EQ(read_tree_json(root.path(), show_all).value(), expected.dump());
+    }
+    EXPECT_EQ(read_tree_json(root.path() / "Kept" / "Empty", false).value(), "[]");
+    EXPECT_EQ(read_tree_json(root.path() / "missing", false).error(), os_error_text(ENOENT));
 
     std::vector<SearchHit> hits;
     nlohmann::ordered_json expected_hits = nlohmann::ordered_json::array();
-    for (std::uint32_t i = 0; i < names.size(); ++i) {
-        hits.push_back({"/r/" + names[i], names[i], 4'000'000'000u + i, names[names.size() - 1 - i]});
+    for (std::uint32_t i = 0; i + 1 < names.size(); ++i) {
+        hits.push_back({"/r/" + names[i], names[i], 4'000'000'000u + i, names[names.size() - 2 - i]});
         nlohmann::ordered_json hit = nlohmann::ordered_json::object();
         hit["path"] = hits.back().path;
         hit["name"] = hits.back().name;
@@ -151,11 +158,6 @@ TEST(ReplyText, IsTheTextAJsonLibraryWritesForTheRecords) {
     }
     EXPECT_EQ(hits_json(hits), expected_hits.dump());
     EXPECT_EQ(hits_json({}), "[]");
-}
-
-TEST(ReplyText, BytesThatAreNotUtf8StillGiveValidJson) {
-    const auto parsed = nlohmann::json::parse(tree_json({file("/r", "bad\xFF\xC3.md")}));
-    EXPECT_EQ(parsed[0]["name"], "bad\uFFFD\uFFFD.md");
 }
 
 TEST(ReadTree, AFolderWithoutKeptFilesIsLeftOutUnlessShowAll) {
@@ -253,7 +255,7 @@ TEST(ReadTree, NamesThatAreNotUtf8BecomeReplacementCharacters) {
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0].name, "bad\uFFFD.md");
     EXPECT_EQ(tree[0].path, root / "bad\uFFFD.md");
-    EXPECT_EQ(nlohmann::json::parse(tree_json(tree))[0]["name"], "bad\uFFFD.md");
+    EXPECT_EQ(nlohmann::json::parse(read_tree_json(root.path(), false).value())[0]["name"], "bad\uFFFD.md");
 }
 
 // ---- collect_markdown_files ---------------------------------------------------------

@@ -26,9 +26,9 @@ function parse(marked: string): { doc: string; ranges: SelectionRange[] } {
   let anchor = -1;
   const ranges: SelectionRange[] = [];
   for (const ch of marked) {
-    if (ch == caret) ranges.push(EditorSelection.cursor(doc.length));
-    else if (ch == open) anchor = doc.length;
-    else if (ch == close) ranges.push(EditorSelection.range(anchor, doc.length));
+    if (ch === caret) ranges.push(EditorSelection.cursor(doc.length));
+    else if (ch === open) anchor = doc.length;
+    else if (ch === close) ranges.push(EditorSelection.range(anchor, doc.length));
     else doc += ch;
   }
   return { doc, ranges };
@@ -244,7 +244,11 @@ describe("every command", () => {
 
   it("keeps a command as its own undo step after typing", () => {
     let state = stateOf("‸");
-    state = state.update({ changes: { from: 0, insert: "ab" }, selection: { anchor: 2 }, userEvent: "input.type" }).state;
+    state = state.update({
+      changes: { from: 0, insert: "ab" },
+      selection: { anchor: 2 },
+      userEvent: "input.type",
+    }).state;
     state = run(toggleWrap("**"), state).state;
     expect(undoDepth(state)).toBe(2);
     undo({ state, dispatch: (tr) => (state = tr.state) });

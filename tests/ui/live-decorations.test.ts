@@ -106,7 +106,7 @@ describe("live view text", () => {
     ["[a]: http://x \"t\"", ["[a]: http://x \"t\""]],
     ["![logo](https://x/a.png)", ["{img https://x/a.png|logo|-}"]],
     ["![](img/a.png \"title\")", ["{img img/a.png||-}"]],
-    ["![a [b]](x.png)\n\n![r][ref]", ["{img ||-}", "", "{img ||-}"]],
+    ["![a [b]](x.png)\n\n![r][ref]", ["{img x.png|a [b]|-}", "", "{img ||-}"]],
     ["![a\nb](c.png)", ["![a", "b](c.png)"]],
     ["x <img src=\"b.png\" alt='q'> y", ["x {img b.png|q|-} y"]],
     ["<img SRC='a.png' width = \"120\">", ["{img a.png||120}"]],

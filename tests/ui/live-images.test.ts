@@ -40,7 +40,7 @@ describe("reading image constructs", () => {
     ['<img src="a.png" width = "40px">', { url: "a.png", alt: "", width: 40 }],
     ['<img src="a.png" width="auto">', { url: "a.png", alt: "", width: null }],
     ['<img src="a.png" data-width="9" title="a > b">', { url: "a.png", alt: "", width: null }],
-    ['<img src="q.png" src=\'r.png\'>', { url: "q.png", alt: "", width: null }],
+    ["<img src=\"q.png\" src='r.png'>", { url: "q.png", alt: "", width: null }],
     ["<img src='s.png' alt=\"d\" alt='e'>", { url: "s.png", alt: "d", width: null }],
     ["<img src='t.png' alt='a &quot;b&quot; &amp; c'>", { url: "t.png", alt: 'a "b" &amp; c', width: null }],
   ])("%s", (text, expected) => {

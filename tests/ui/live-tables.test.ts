@@ -30,7 +30,11 @@ describe("parseTable", () => {
   it.each([
     ["outer pipes are optional", "a | b\n--- | ---\n1 | 2", [["a", "b"], [["1", "2"]]]],
     ["blank lines and indentation are dropped", "\n  | a |\n\n| - |\n   | 1 |  \n", [["a"], [["1"]]]],
-    ["an escaped pipe stays in its cell", "| a \\| b | c |\n|---|---|\n| x \\| y | z |", [["a \\| b", "c"], [["x \\| y", "z"]]]],
+    [
+      "an escaped pipe stays in its cell",
+      "| a \\| b | c |\n|---|---|\n| x \\| y | z |",
+      [["a \\| b", "c"], [["x \\| y", "z"]]],
+    ],
     ["empty cells are kept", "| | b |\n|-|-|\n| 1 | |", [["", "b"], [["1", ""]]]],
     ["only one outer pipe is dropped", "|| a ||\n|-|-|", [["", "a", ""], []]],
   ])("%s", (_, raw, [header, rows]) => {
@@ -106,7 +110,11 @@ describe("rewrittenTable", () => {
 
   it.each([
     ["a list item", "- | a | b |\n  |---|---|\n  | 1 | 2 |\n  | 3 | 4 |", "- | a | b |\n  | --- | --- |\n  | 3 | 4 |"],
-    ["a numbered item in a quote", "> 1. a | b\n>    --|--\n>    1 | 2\n>    3 | 4", "> 1. | a | b |\n>    | --- | --- |\n>    | 3 | 4 |"],
+    [
+      "a numbered item in a quote",
+      "> 1. a | b\n>    --|--\n>    1 | 2\n>    3 | 4",
+      "> 1. | a | b |\n>    | --- | --- |\n>    | 3 | 4 |",
+    ],
   ])("keeps the marker and indentation of %s on a rewrite", (_, raw, expected) => {
     expect(parseTableSource(raw)?.header).toEqual(["a", "b"]);
     expect(rewrittenTable(raw, (t) => withoutRow(t, 0))).toBe(expected);
@@ -146,7 +154,7 @@ describe("rewrittenTable", () => {
 describe("renderCellMarkdown", () => {
   it.each([
     ["plain", "plain"],
-    ["a < b & \"c\" > d", "a &lt; b &amp; &quot;c&quot; &gt; d"],
+    ['a < b & "c" > d', "a &lt; b &amp; &quot;c&quot; &gt; d"],
     ["<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"],
     ["`<b>`", "<code>&lt;b&gt;</code>"],
     ["**bold** and *em* and ~~old~~", "<strong>bold</strong> and <em>em</em> and <s>old</s>"],
@@ -158,8 +166,14 @@ describe("renderCellMarkdown", () => {
     ["[j](javascript:alert(1))", '<a href="#" target="_blank" rel="noopener">j</a>'],
     ["[w](https://x.y/Foo_(bar)) end", '<a href="https://x.y/Foo_(bar)" target="_blank" rel="noopener">w</a> end'],
     ["[w](<https://x.y/a b>)", '<a href="https://x.y/a b" target="_blank" rel="noopener">w</a>'],
-    ["[**b**](https://x.y/*z*) `[c](https://x.y)`", '<a href="https://x.y/*z*" target="_blank" rel="noopener"><strong>b</strong></a> <code><a href="https://x.y" target="_blank" rel="noopener">c</a></code>'],
-    ["[q](http://x\"onmouseover=\"y)", '<a href="http://x&quot;onmouseover=&quot;y" target="_blank" rel="noopener">q</a>'],
+    [
+      "[**b**](https://x.y/*z*) `[c](https://x.y)`",
+      '<a href="https://x.y/*z*" target="_blank" rel="noopener"><strong>b</strong></a> <code><a href="https://x.y" target="_blank" rel="noopener">c</a></code>',
+    ],
+    [
+      '[q](http://x"onmouseover="y)',
+      '<a href="http://x&quot;onmouseover=&quot;y" target="_blank" rel="noopener">q</a>',
+    ],
     ["[a b](not a link)", "[a b](not a link)"],
   ])("%s", (text, expected) => {
     expect(renderCellMarkdown(text)).toBe(expected);
@@ -198,7 +212,7 @@ describe("tableWidgets", () => {
     expect(tables.map((t) => t.raw)).toEqual([first, `  ${second}`, "> | q |\n> |---|"]);
     for (const t of tables) {
       expect(state.sliceDoc(t.from, t.to)).toBe(t.raw);
-      expect(t.from == 0 || state.sliceDoc(t.from - 1, t.from) == "\n").toBe(true);
+      expect(t.from === 0 || state.sliceDoc(t.from - 1, t.from) === "\n").toBe(true);
     }
   });
 
@@ -206,14 +220,33 @@ describe("tableWidgets", () => {
     const raws = (state: EditorState) => tableRaws(state).map((t) => t.raw);
     const all = [first, `  ${second}`, "> | q |\n> |---|"];
     const cases: [string, (state: EditorState) => EditorState, string[]][] = [
-      ["a caret at a table's first line start", (s) => s.update({ selection: { anchor: doc.indexOf(first) } }).state, all.slice(1)],
-      ["a caret at a table's end", (s) => s.update({ selection: { anchor: doc.indexOf(first) + first.length } }).state, all.slice(1)],
+      [
+        "a caret at a table's first line start",
+        (s) => s.update({ selection: { anchor: doc.indexOf(first) } }).state,
+        all.slice(1),
+      ],
+      [
+        "a caret at a table's end",
+        (s) => s.update({ selection: { anchor: doc.indexOf(first) + first.length } }).state,
+        all.slice(1),
+      ],
       ["a caret on the line before", (s) => s.update({ selection: { anchor: doc.indexOf(first) - 1 } }).state, all],
-      ["a caret in an indented table's indent", (s) => s.update({ selection: { anchor: doc.indexOf(second) - 1 } }).state, [first, all[2]]],
-      ["a selection across two tables", (s) => s.update({ selection: { anchor: doc.indexOf("| 2 |"), head: doc.indexOf("| 3 |") } }).state, [all[2]]],
+      [
+        "a caret in an indented table's indent",
+        (s) => s.update({ selection: { anchor: doc.indexOf(second) - 1 } }).state,
+        [first, all[2]],
+      ],
+      [
+        "a selection across two tables",
+        (s) => s.update({ selection: { anchor: doc.indexOf("| 2 |"), head: doc.indexOf("| 3 |") } }).state,
+        [all[2]],
+      ],
       [
         "a second range in the last table",
-        (s) => s.update({ selection: EditorSelection.create([EditorSelection.cursor(0), EditorSelection.cursor(doc.length)]) }).state,
+        (s) =>
+          s.update({
+            selection: EditorSelection.create([EditorSelection.cursor(0), EditorSelection.cursor(doc.length)]),
+          }).state,
         all.slice(0, 2),
       ],
       ["an edit that moves the caret out", (s) => s.update({ selection: { anchor: 3 } }).state, all],
@@ -232,7 +265,8 @@ describe("tableWidgets", () => {
   });
 
   it("finds tables nested in lists and quotes at any depth", () => {
-    const nested = "- a\n  - b\n\n    | x |\n    |---|\n\n> - c\n>\n>   | y |\n>   |---|\n\n- no pipes here\n  1. nor here";
+    const nested =
+      "- a\n  - b\n\n    | x |\n    |---|\n\n> - c\n>\n>   | y |\n>   |---|\n\n- no pipes here\n  1. nor here";
     expect(tableRaws(stateOf(nested)).map((t) => t.raw)).toEqual(["    | x |\n    |---|", ">   | y |\n>   |---|"]);
   });
 

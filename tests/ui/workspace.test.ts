@@ -201,6 +201,17 @@ describe("window-wide shortcuts", () => {
     [press("Tab", { ctrlKey: false }), null],
     [press("z"), null],
     [press("F5"), null],
+    // Non-Latin layouts act on the physical key; Latin ones on the character.
+    [press("ы", { code: "KeyS" }), "save"],
+    [press("Ы", { code: "KeyS", shiftKey: true }), "save_as"],
+    [press("σ", { code: "KeyS" }), "save"],
+    [press("ν", { code: "KeyN" }), "new_file"],
+    [press("и", { code: "KeyB", shiftKey: true }), "toggle_sidebar"],
+    [press("з", { code: "KeyP", shiftKey: true }), null],
+    [press("ك", { code: "Semicolon" }), null],
+    [press("z", { code: "KeyW" }), null],
+    [press("w", { code: "KeyZ" }), "close_tab"],
+    [press("ö", { code: "KeyS" }), null],
   ])("%j acts as %s", (key, action) => {
     expect(shortcutAction(key)).toBe(action);
   });
@@ -227,7 +238,7 @@ describe("command dispatch", () => {
       },
       prefixed: {
         "recent:": (rest) => calls.push(`recent ${rest}`),
-        "app_theme_": (rest) => calls.push(`theme ${rest}`),
+        app_theme_: (rest) => calls.push(`theme ${rest}`),
         "set_locale:": (rest) => calls.push(`locale ${rest}`),
         "font:": (rest) => calls.push(`font ${rest}`),
         "page_style:": (rest) => calls.push(`page ${rest}`),

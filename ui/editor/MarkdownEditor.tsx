@@ -6,7 +6,8 @@ import { EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { fontChoices } from "../workspace/settings";
 import { mainEditorExtensions } from "./editorConfig";
-import { EditorReports, editorReports } from "./editorReports";
+import { EditorReports, editorReports, reportCaretState } from "./editorReports";
+import { pasteAndDrop, type PasteContext } from "./pasteHandlers";
 import {
   EditorOptions,
   fontSlot,
@@ -27,7 +28,7 @@ export interface EditorHandle {
   swapState(state: EditorState): void;
 }
 
-export interface MarkdownEditorProps extends EditorReports, Partial<EditorOptions> {
+export interface MarkdownEditorProps extends EditorReports, Partial<EditorOptions>, Partial<PasteContext> {
   readonly initialDoc: string;
   onCreated?(handle: EditorHandle): void;
 }
@@ -53,16 +54,24 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
 
   useEffect(() => {
     const reports = editorReports(() => latest.current);
+    const paste = pasteAndDrop(() => ({
+      cleanAiPaste: latest.current.cleanAiPaste ?? false,
+      onPasteImage: latest.current.onPasteImage,
+    }));
     const makeState = (text: string) =>
-      EditorState.create({ doc: text, extensions: mainEditorExtensions(optionsOf(latest.current), reports) });
+      EditorState.create({ doc: text, extensions: mainEditorExtensions(optionsOf(latest.current), reports, paste) });
     const created = new EditorView({ state: makeState(latest.current.initialDoc), parent: host.current! });
     view.current = created;
     latest.current.onCreated?.({
       view: created,
       makeState,
-      // A stored state keeps the slot contents of the moment it was last shown.
-      swapState: (state) =>
-        created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state),
+      // A stored state keeps the slot contents of the moment it was last
+      // shown. Installing it is no update, so its caret is reported here:
+      // the toolbar and the syntax bar must not go on showing the last tab's.
+      swapState: (state) => {
+        created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state);
+        reportCaretState(latest.current, created.state);
+      },
     });
     return () => {
       view.current = null;

@@ -7,7 +7,7 @@ import { highlightActiveLine, highlightActiveLineGutter, keymap } from "@codemir
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { search, searchKeymap } from "@codemirror/search";
 import { editorBaseTheme } from "./baseTheme";
-import { editorKeymap } from "./editorKeymap";
+import { editorKeymap, physicalKeyChords } from "./editorKeymap";
 import {
   EditorOptions,
   dataPillSlot,
@@ -30,8 +30,11 @@ const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyK
 // every command acts on each of them.
 const multipleRanges = EditorState.allowMultipleSelections.of(true);
 
-/** The main pane; `reports` is the listener that issues its callbacks. */
-export function mainEditorExtensions(options: EditorOptions, reports: Extension): Extension {
+/**
+ * The main pane; `reports` is the listener that issues its callbacks, `paste`
+ * its paste and drop handling, which comes before the Markdown support's.
+ */
+export function mainEditorExtensions(options: EditorOptions, reports: Extension, paste: Extension = []): Extension {
   return [
     history(),
     segmentMouseSelection,
@@ -46,7 +49,9 @@ export function mainEditorExtensions(options: EditorOptions, reports: Extension)
     search({ top: true }),
     searchPhrases,
     keymap.of(editorKeymap),
+    physicalKeyChords,
     libraryKeymaps,
+    paste,
     markdownSupport,
     filled(tableWidgetSlot, options),
     reports,
@@ -68,6 +73,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     search({ top: true }),
     searchPhrases,
     keymap.of(editorKeymap),
+    physicalKeyChords,
     libraryKeymaps,
     markdownSupport,
     reports,

@@ -51,14 +51,21 @@ export function editorReports(current: () => EditorReports): Extension {
       heldBack ||= moved;
       return;
     }
-    if (!moved && !heldBack) return;
+    // A new configuration (the live view switched on) reports afresh, since
+    // nothing was reported while it was off.
+    const reconfigured = update.transactions.some((tr) => tr.reconfigured);
+    if (!moved && !heldBack && !reconfigured) return;
     heldBack = false;
-    const { state } = update;
-    const head = state.selection.main.head;
-    const { line, column } = caretLine(state);
-    reports.onCaretLine?.(line, column);
-    if (reports.onActiveFormats) reports.onActiveFormats(activeFormatsAt(state, head));
-    reports.onSelInfo?.(selectedCount(state));
-    if (reports.livePreview && reports.onSyntaxTarget) reports.onSyntaxTarget(syntaxTargetAt(state, head));
+    reportCaretState(reports, update.state);
   });
+}
+
+/** Reports the caret of `state` as it stands, as after a move. */
+export function reportCaretState(reports: EditorReports, state: EditorState): void {
+  const head = state.selection.main.head;
+  const { line, column } = caretLine(state);
+  reports.onCaretLine?.(line, column);
+  if (reports.onActiveFormats) reports.onActiveFormats(activeFormatsAt(state, head));
+  reports.onSelInfo?.(selectedCount(state));
+  if (reports.livePreview && reports.onSyntaxTarget) reports.onSyntaxTarget(syntaxTargetAt(state, head));
 }

@@ -33,11 +33,16 @@ export function readMarkdownImage(text: string): ImageSource {
   const none = { url: "", alt: "", width: null };
   if (!text.startsWith("![")) return none;
   const close = labelEnd(text, 1);
-  if (close < 0 || text[close + 1] != "(") return none;
+  if (close < 0 || text[close + 1] !== "(") return none;
   const start = close + 2 + /^[ \t]*/.exec(text.slice(close + 2))![0].length;
   const destination = readDestination(text, start);
   if (!destination || !imageEnd.test(text.slice(destination.end))) return none;
   return { url: destination.url, alt: text.slice(2, close), width: null };
+}
+
+/// The image an image construct's text shows, Markdown or HTML tag.
+export function readImage(text: string): ImageSource {
+  return startsWithImageTag(text) ? (readImageTag(text) ?? { url: "", alt: "", width: null }) : readMarkdownImage(text);
 }
 
 export function startsWithImageTag(text: string): boolean {
@@ -86,8 +91,8 @@ export function clampImageWidth(width: number, contentWidth: number): number {
 }
 
 function imageRange(state: EditorState, node: SyntaxNode): { from: number; to: number } | null {
-  if (node.name == "Image") return { from: node.from, to: node.to };
-  if (node.name != "HTMLTag" && node.name != "HTMLBlock") return null;
+  if (node.name === "Image") return { from: node.from, to: node.to };
+  if (node.name !== "HTMLTag" && node.name !== "HTMLBlock") return null;
   if (!startsWithImageTag(state.sliceDoc(node.from, node.from + 6))) return null;
   // Only the tag itself: an HTML block may carry further text lines that a
   // rewrite of the image must not swallow.
@@ -97,14 +102,11 @@ function imageRange(state: EditorState, node: SyntaxNode): { from: number; to: n
 
 /// The source range of the image construct at `pos` (tried at pos, pos - 1
 /// and pos + 1), or null.
-export function findImageNode(
-  view: Pick<EditorView, "state">,
-  pos: number,
-): { from: number; to: number } | null {
+export function findImageNode(view: Pick<EditorView, "state">, pos: number): { from: number; to: number } | null {
   const { state } = view;
   for (const candidate of [pos, pos - 1, pos + 1]) {
     if (candidate < 0 || candidate > state.doc.length) continue;
-    const node = findAncestor(innermostNodeAt(state, candidate, 1), (n) => imageRange(state, n) != null);
+    const node = findAncestor(innermostNodeAt(state, candidate, 1), (n) => imageRange(state, n) !== null);
     if (node) return imageRange(state, node);
   }
   return null;

@@ -1,7 +1,7 @@
 import type { EditorState, TransactionSpec } from "@codemirror/state";
 import { EditorView, WidgetType } from "@codemirror/view";
 import { leaveTextField } from "./leaveTextField";
-import { clampImageWidth, findImageNode, imageTagMarkup } from "./livePreviewImages";
+import { clampImageWidth, findImageNode, imageTagMarkup, readImage } from "./livePreviewImages";
 
 /// Draws a list marker as a dot.
 export class BulletWidget extends WidgetType {
@@ -42,7 +42,7 @@ export class TaskCheckboxWidget extends WidgetType {
   }
 
   eq(other: TaskCheckboxWidget): boolean {
-    return other.boxPos == this.boxPos && other.checked == this.checked;
+    return other.boxPos === this.boxPos && other.checked === this.checked;
   }
 
   toDOM(view: EditorView): HTMLElement {
@@ -83,7 +83,7 @@ export class ImageWidget extends WidgetType {
   }
 
   eq(other: ImageWidget): boolean {
-    return other.url == this.url && other.alt == this.alt && other.width == this.width;
+    return other.url === this.url && other.alt === this.alt && other.width === this.width;
   }
 
   toDOM(view: EditorView): HTMLElement {
@@ -99,7 +99,7 @@ export class ImageWidget extends WidgetType {
     img.className = "cm-lp-img";
     img.src = this.url;
     img.alt = this.alt;
-    if (this.width != null && this.width > 0) fixWidth(img, this.width);
+    if (this.width !== null && this.width > 0) fixWidth(img, this.width);
     const handle = document.createElement("span");
     handle.className = "cm-lp-imghandle";
     handle.title = "ドラッグでサイズ変更";
@@ -130,8 +130,11 @@ export class ImageWidget extends WidgetType {
       doc.removeEventListener("mouseup", release);
       wrap.classList.remove("resizing");
       const width = widthAt(event.clientX);
+      // The picture may have gone while the button was held (another tab,
+      // another layout): its position then means nothing in the text shown.
+      if (!wrap.isConnected) return;
       const range = findImageNode(view, view.posAtDOM(wrap));
-      if (!range) return;
+      if (!range || readImage(view.state.sliceDoc(range.from, range.to)).url !== this.url) return;
       view.dispatch({
         changes: { ...range, insert: imageTagMarkup(this.url, this.alt, width) },
         userEvent: "input",

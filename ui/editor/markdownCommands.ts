@@ -49,8 +49,8 @@ export function toggleWrap(open: string, close: string = open): MarkdownCommand 
       const marksOutside =
         from >= open.length &&
         to + close.length <= state.doc.length &&
-        state.sliceDoc(from - open.length, from) == open &&
-        state.sliceDoc(to, to + close.length) == close;
+        state.sliceDoc(from - open.length, from) === open &&
+        state.sliceDoc(to, to + close.length) === close;
       if (marksOutside) {
         return {
           changes: [
@@ -110,7 +110,7 @@ export function setHeading(level: number): MarkdownCommand {
         const found = headingPrefix.exec(line.text);
         if (!found) return level > 0 ? [{ from: line.from, insert: prefix }] : [];
         const to = line.from + found[0].length;
-        const removes = level == 0 || found[1].length == level;
+        const removes = level === 0 || found[1].length === level;
         return [{ from: line.from, to, insert: removes ? "" : prefix }];
       }),
     ),
@@ -200,6 +200,4 @@ export const insertCodeBlock: MarkdownCommand = command((state) =>
 );
 
 /** The web view's default-locale date and time, not the interface language. */
-export const insertDateTime: MarkdownCommand = command((state) =>
-  state.replaceSelection(new Date().toLocaleString()),
-);
+export const insertDateTime: MarkdownCommand = command((state) => state.replaceSelection(new Date().toLocaleString()));

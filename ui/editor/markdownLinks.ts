@@ -19,9 +19,9 @@ export function labelEnd(text: string, pos: number): number {
   let depth = 0;
   for (let i = pos; i < text.length; i++) {
     const ch = text[i];
-    if (ch == "\\") i++;
-    else if (ch == "[") depth++;
-    else if (ch == "]" && --depth == 0) return i;
+    if (ch === "\\") i++;
+    else if (ch === "[") depth++;
+    else if (ch === "]" && --depth === 0) return i;
   }
   return -1;
 }

@@ -22,15 +22,12 @@ function tableLines(state: EditorState, table: { from: number; to: number }): { 
 
 /// The lines of the table at `pos` (tried at pos, pos + 1 and pos - 1), or
 /// null.
-export function findTableRange(
-  view: Pick<EditorView, "state">,
-  pos: number,
-): { from: number; to: number } | null {
+export function findTableRange(view: Pick<EditorView, "state">, pos: number): { from: number; to: number } | null {
   const { state } = view;
   const tree = syntaxTree(state);
   for (const candidate of [pos, pos + 1, pos - 1]) {
     if (candidate < 0 || candidate > state.doc.length) continue;
-    const table = findAncestor(tree.resolveInner(candidate, 1), (node) => node.name == "Table");
+    const table = findAncestor(tree.resolveInner(candidate, 1), (node) => node.name === "Table");
     if (table) return tableLines(state, table);
   }
   return null;
@@ -44,7 +41,7 @@ export class TableWidget extends WidgetType {
   }
 
   eq(other: TableWidget): boolean {
-    return other.raw == this.raw;
+    return other.raw === this.raw;
   }
 
   toDOM(view: EditorView): HTMLElement {
@@ -57,10 +54,12 @@ export class TableWidget extends WidgetType {
     }
     const rewrite = (edit: (table: ParsedTable) => ParsedTable | null) => () => {
       const text = rewrittenTable(this.raw, edit);
-      if (text == null) return;
+      if (text === null) return;
       // Looked up at the table's first cell, past any indentation and quote marks.
       const range = findTableRange(view, view.posAtDOM(wrap) + tablePrefix(this.raw).length);
-      if (range) view.dispatch({ changes: { ...range, insert: text }, userEvent: "input" });
+      // Written only over the very text the table was drawn from.
+      if (!wrap.isConnected || !range || view.state.sliceDoc(range.from, range.to) !== this.raw) return;
+      view.dispatch({ changes: { ...range, insert: text }, userEvent: "input" });
     };
     const columns = table.header.length;
     const cell = (tag: "th" | "td", text: string, column: number) => {
@@ -75,7 +74,15 @@ export class TableWidget extends WidgetType {
     head.append(gutterCell("th"));
     table.header.forEach((text, i) => {
       const th = cell("th", text, i);
-      if (columns > 1) th.append(deleteButton(view, "col", "この列を削除", rewrite((t) => withoutColumn(t, i))));
+      if (columns > 1)
+        th.append(
+          deleteButton(
+            view,
+            "col",
+            "この列を削除",
+            rewrite((t) => withoutColumn(t, i)),
+          ),
+        );
       head.append(th);
     });
     const thead = document.createElement("thead");
@@ -85,7 +92,14 @@ export class TableWidget extends WidgetType {
     table.rows.forEach((row, j) => {
       const tr = document.createElement("tr");
       const gutter = gutterCell("td");
-      gutter.append(deleteButton(view, "row", "この行を削除", rewrite((t) => withoutRow(t, j))));
+      gutter.append(
+        deleteButton(
+          view,
+          "row",
+          "この行を削除",
+          rewrite((t) => withoutRow(t, j)),
+        ),
+      );
       tr.append(gutter);
       for (let i = 0; i < columns; i++) tr.append(cell("td", row[i] ?? "", i));
       tbody.append(tr);
@@ -104,13 +118,13 @@ export class TableWidget extends WidgetType {
   /// link follow the link.
   private placeCaret(view: EditorView, wrap: HTMLElement, event: MouseEvent): void {
     const target = event.target as Element;
-    if (event.button != 0 || target.closest("a, button")) return;
+    if (event.button !== 0 || target.closest("a, button")) return;
     const cell = target.closest("td, th");
     const row = cell?.parentElement;
     if (!cell || !row || cell.classList.contains("cm-lp-tbl-gutter")) return;
     event.preventDefault();
     const column = [...row.children].indexOf(cell) - 1;
-    const inBody = row.parentElement?.tagName == "TBODY";
+    const inBody = row.parentElement?.tagName === "TBODY";
     // Source lines: the header, the delimiter, then one per body row.
     const lineIndex = inBody ? [...row.parentElement!.children].indexOf(row) + 2 : 0;
     const { prefixes, bodies } = tableSourceLines(this.raw);
@@ -159,7 +173,7 @@ function findTables(state: EditorState): readonly { from: number; to: number }[]
   const tables: { from: number; to: number }[] = [];
   syntaxTree(state).iterate({
     enter(node) {
-      if (node.name == "Table") {
+      if (node.name === "Table") {
         tables.push(tableLines(state, node));
         return false;
       }
@@ -198,7 +212,7 @@ function drawTables(state: EditorState, tables: readonly { from: number; to: num
 // leaves no table.
 function redrawForSelection(state: EditorState, drawing: TableDrawing): TableDrawing {
   const same = drawing.tables.every(
-    ({ from, to }, i) => selectionTouches(state.selection, from, to) == drawing.open[i],
+    ({ from, to }, i) => selectionTouches(state.selection, from, to) === drawing.open[i],
   );
   return same ? drawing : drawTables(state, drawing.tables);
 }
@@ -225,7 +239,7 @@ function mayHoldTable(state: EditorState, node: SyntaxNodeRef): boolean {
 export const tableWidgets = StateField.define<TableDrawing>({
   create: (state) => drawTables(state, findTables(state)),
   update(drawing, tr) {
-    if (tr.docChanged || syntaxTree(tr.state) != syntaxTree(tr.startState)) {
+    if (tr.docChanged || syntaxTree(tr.state) !== syntaxTree(tr.startState)) {
       return drawTables(tr.state, findTables(tr.state));
     }
     return tr.selection ? redrawForSelection(tr.state, drawing) : drawing;

@@ -31,7 +31,7 @@ export function parseTable(raw: string): ParsedTable | null {
   const lines = raw
     .split("\n")
     .map((line) => line.trim())
-    .filter((line) => line != "");
+    .filter((line) => line !== "");
   if (lines.length < 2) return null;
   return {
     header: splitCells(lines[0]),
@@ -58,14 +58,14 @@ export function serialiseTable(table: ParsedTable): string {
 /// The table without column `index`; null when it is the last column.
 export function withoutColumn(table: ParsedTable, index: number): ParsedTable | null {
   if (table.header.length <= 1) return null;
-  const drop = <T>(cells: readonly T[]) => cells.filter((_, i) => i != index);
+  const drop = <T>(cells: readonly T[]) => cells.filter((_, i) => i !== index);
   return { header: drop(table.header), aligns: drop(table.aligns), rows: table.rows.map(drop) };
 }
 
 /// The table without body row `index`; null when there is no such row.
 export function withoutRow(table: ParsedTable, index: number): ParsedTable | null {
   if (index < 0 || index >= table.rows.length) return null;
-  return { ...table, rows: table.rows.filter((_, i) => i != index) };
+  return { ...table, rows: table.rows.filter((_, i) => i !== index) };
 }
 
 // What opens a table's first line before its first cell: quote marks,
@@ -79,7 +79,7 @@ const linePrefix = /^(?:[ \t]*>)*[ \t]*/;
 /// blocks around it, and the table's own text.
 export function tableSourceLines(raw: string): { prefixes: string[]; bodies: string[] } {
   const lines = raw.split("\n");
-  const prefixes = lines.map((line, i) => (i == 0 ? firstLinePrefix : linePrefix).exec(line)![0]);
+  const prefixes = lines.map((line, i) => (i === 0 ? firstLinePrefix : linePrefix).exec(line)![0]);
   return { prefixes, bodies: lines.map((line, i) => line.slice(prefixes[i].length)) };
 }
 
@@ -87,7 +87,8 @@ export function tableSourceLines(raw: string): { prefixes: string[]; bodies: str
 export const tablePrefix = (raw: string): string => tableSourceLines(raw).prefixes[0];
 
 /// The table drawn for a widget's source lines, or null.
-export const parseTableSource = (raw: string): ParsedTable | null => parseTable(tableSourceLines(raw).bodies.join("\n"));
+export const parseTableSource = (raw: string): ParsedTable | null =>
+  parseTable(tableSourceLines(raw).bodies.join("\n"));
 
 /// The source that replaces `raw` after `edit`, or null when the edit is
 /// refused or `raw` is no table. The first line keeps its own prefix and
@@ -101,7 +102,7 @@ export function rewrittenTable(raw: string, edit: (table: ParsedTable) => Parsed
   const rest = prefixes[1] ?? linePrefix.exec(prefixes[0])![0];
   return serialiseTable(edited)
     .split("\n")
-    .map((line, i) => (i == 0 ? prefixes[0] : rest) + line)
+    .map((line, i) => (i === 0 ? prefixes[0] : rest) + line)
     .join("\n");
 }
 
@@ -122,8 +123,8 @@ export function cellStart(body: string, column: number): number {
 
 function nextPipe(text: string, from: number): number {
   for (let i = from; i < text.length; i++) {
-    if (text[i] == "\\") i++;
-    else if (text[i] == "|") return i;
+    if (text[i] === "\\") i++;
+    else if (text[i] === "|") return i;
   }
   return -1;
 }
@@ -150,9 +151,9 @@ function replaceLinks(text: string, link: (label: string, url: string) => string
   const opener = /\[([^\]]+)\]\(/g;
   let out = "";
   let done = 0;
-  for (let m; (m = opener.exec(text)); ) {
+  for (let m; (m = opener.exec(text));) {
     const destination = readDestination(text, opener.lastIndex);
-    if (!destination || !destination.url || text[destination.end] != ")") continue;
+    if (!destination || !destination.url || text[destination.end] !== ")") continue;
     out += text.slice(done, m.index) + link(m[1], destination.url);
     done = opener.lastIndex = destination.end + 1;
   }

@@ -48,9 +48,11 @@ interface MessageHandler {
 type Channel = "invoke" | "shell";
 
 function channel(name: Channel): MessageHandler {
-  const handlers = (window as unknown as {
-    webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
-  }).webkit?.messageHandlers;
+  const handlers = (
+    window as unknown as {
+      webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+    }
+  ).webkit?.messageHandlers;
   const found = handlers?.[name];
   if (!found) throw "the native host is not available";
   return found;
@@ -176,3 +178,20 @@ export function pathSeparator(): Promise<string> {
   separator ??= shell<string>("path_separator");
   return separator;
 }
+
+// ---- images from outside the page --------------------------------------------
+
+/** An image as the host hands it over: its type and its bytes in Base64. */
+export interface HostImage {
+  mime: string;
+  base64: string;
+}
+
+/**
+ * The image on the desktop clipboard, or null when it holds none. The engine's
+ * paste event carries no data for a clipboard that holds only a picture.
+ */
+export const clipboardImage = () => shell<HostImage | null>("clipboard_image");
+
+/** Reads a regular image file by its path, e.g. one dropped from a file manager. */
+export const readImageFile = (path: string) => invoke<HostImage>("read_image_file", { path });

@@ -6,6 +6,7 @@ import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/format
 import { FormatToolbar } from "../editor/FormatToolbar";
 import { MarkdownEditor } from "../editor/MarkdownEditor";
 import type { MarkdownCommand } from "../editor/markdownCommands";
+import { pastedImageHandler } from "./pastedImages";
 import { SyntaxBar } from "../editor/SyntaxBar";
 import { editorThemeId } from "../editor/themes";
 import { localeBinding } from "../i18n";
@@ -28,10 +29,12 @@ import {
 } from "./chrome";
 import { commandAvailable, runCommandIn } from "./commands";
 import { createDocumentOutput } from "./documentOutput";
+import { FileTypeIcon } from "./fileIcons";
 import { MenuBar } from "./MenuBar";
 import { buildMenuModel } from "./menuModel";
 import type { SettingsStore } from "./settingsStore";
 import { useSettings } from "./settingsStore";
+import { Sidebar, SidebarResizer, widthOnRelease, type SidebarCallbacks } from "./sidebar";
 import { useAppTheme } from "./settingsTheme";
 import { FontSelect, LayoutSelect, ZoomControl } from "./ViewControls";
 import { welcomeDocument } from "./welcome";
@@ -40,13 +43,19 @@ import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
 import { activeDirty, activeOutsideStatus, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
+import "../styles/sidebar.css";
 import "../styles/workspace.css";
 
 export interface WorkspaceProps {
   readonly settingsStore: SettingsStore;
 }
 
-const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = { help: false, about: false, settings: false, goToLine: false };
+const noDialogs: Readonly<Record<WorkspaceDialog, boolean>> = {
+  help: false,
+  about: false,
+  settings: false,
+  goToLine: false,
+};
 const noFormats: ReadonlySet<FormatName> = new Set();
 const noTarget: SyntaxTarget = { from: 0, to: 0, text: "" };
 
@@ -60,6 +69,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const [selectionSize, setSelectionSize] = useState(0);
   const [activeFormats, setActiveFormats] = useState(noFormats);
   const [syntaxTarget, setSyntaxTarget] = useState(noTarget);
+  // The width being dragged; otherwise the sidebar is as wide as the settings say.
+  const [draggedWidth, setDraggedWidth] = useState<number | null>(null);
 
   useAppTheme(settings.appTheme);
   useEffect(() => workspace.start(), [workspace]);
@@ -96,6 +107,8 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const pageIndicator = usePageIndicator(view, caret, settings.pageStyle, settings.defaultLayout);
   const live = settings.defaultLayout !== "source";
   const updateSettings = settingsStore.update;
+
+  const storePastedImage = useMemo(() => pastedImageHandler(workspace, settingsStore), [workspace, settingsStore]);
 
   const runOnEditor = useCallback(
     (command: MarkdownCommand) => {
@@ -145,13 +158,25 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         activeFormats={activeFormats}
         right={
           <>
-            <FontSelect value={settings.fontFamily} onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })} />
+            <FontSelect
+              value={settings.fontFamily}
+              onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })}
+            />
             <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
           </>
         }
       />
     ),
-    [runOnEditor, runCommand, activeFormats, settings.fontFamily, state.textZoom, updateSettings, settingsStore, workspace],
+    [
+      runOnEditor,
+      runCommand,
+      activeFormats,
+      settings.fontFamily,
+      state.textZoom,
+      updateSettings,
+      settingsStore,
+      workspace,
+    ],
   );
   const tabStrip = useMemo(
     () => (
@@ -162,8 +187,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         onClose={workspace.closeTab}
         onNew={workspace.newDocument}
         outside={state.outside}
-        // File-type icons come with the sidebar's tree; until then tabs show none.
-        renderIcon={() => null}
+        renderIcon={(name) => <FileTypeIcon name={name} size={15} />}
         slot={
           <LayoutSelect
             value={settings.defaultLayout}
@@ -205,10 +229,12 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           livePreview={live}
           fontFamily={settings.fontFamily}
           fontSize={settings.fontSize}
+          cleanAiPaste={settings.cleanAiPaste}
+          onPasteImage={storePastedImage}
         />
       </div>
     ),
-    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live],
+    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live, storePastedImage],
   );
   const maxLine = view ? view.state.doc.lines : 1;
   const dialogViews = useMemo(
@@ -232,6 +258,62 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
     ),
     [dialogs, settings, maxLine, updateSettings, showDialog, workspace],
   );
+  const sidebarCallbacks = useMemo<SidebarCallbacks>(() => {
+    const { folders } = workspace;
+    return {
+      openFolder: () => void folders.openFolder(),
+      selectFile: (path) => void workspace.openPath(path),
+      selectImage: folders.insertImageLink,
+      create: (dir, name, asFolder) => void folders.createEntry(dir, name, asFolder),
+      rename: (path, name, isFolder) => void folders.renameEntry(path, name, isFolder),
+      remove: (node) => void folders.trashEntry(node),
+      queryChanged: folders.setSearchQuery,
+      openHit: folders.openHit,
+      toggleShowAll: folders.setShowAll,
+      leave: () => workspace.view()?.focus(),
+    };
+  }, [workspace]);
+  const sidebarWidth = draggedWidth ?? settings.sidebarWidth;
+  const activePath = currentPath(state);
+  const releaseSidebar = useCallback(
+    (width: number) => {
+      setDraggedWidth(null);
+      updateSettings({ ...settingsStore.get(), ...widthOnRelease(width) });
+    },
+    [updateSettings, settingsStore],
+  );
+  const sidebar = useMemo(
+    () =>
+      settings.sidebarVisible && (
+        <Sidebar
+          folder={state.folder}
+          tree={state.tree}
+          treeFailed={state.treeFailed}
+          currentPath={activePath}
+          query={state.searchQuery}
+          results={state.searchResults}
+          searching={state.searching}
+          searchFailed={state.searchFailed}
+          showAll={state.showAll}
+          callbacks={sidebarCallbacks}
+        />
+      ),
+    // Only the sidebar's own part of the state: typing in the editor leaves it as it is.
+    [
+      settings.sidebarVisible,
+      state.folder,
+      state.tree,
+      state.treeFailed,
+      activePath,
+      state.searchQuery,
+      state.searchResults,
+      state.searching,
+      state.searchFailed,
+      state.showAll,
+      sidebarCallbacks,
+    ],
+  );
+
   const printCss = useMemo(
     () => buildPrintCss({ fontFamily: settings.fontFamily, fontSizePx: settings.fontSize }),
     [settings.fontFamily, settings.fontSize],
@@ -244,7 +326,11 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           {titleBar}
           {toolbar}
           {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
-          <FrameBody>
+          <FrameBody style={{ "--sidebar-w": `${sidebarWidth}px` } as CSSProperties}>
+            {sidebar}
+            {settings.sidebarVisible && (
+              <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
+            )}
             <EditorArea tabStrip={tabStrip} notice={diskNotice}>
               {editorPane}
             </EditorArea>

@@ -1,6 +1,8 @@
 // The window-wide keys: they act wherever the keyboard focus is. Other
 // accelerators shown in the menus are editor bindings and act only there.
 
+import { shortcutKeyName } from "../editor/physicalKeys";
+
 export type ShortcutAction =
   | "toggle_sidebar"
   | "next_tab"
@@ -29,7 +31,7 @@ export interface ShortcutKey {
 export function shortcutAction(event: ShortcutKey): ShortcutAction | null {
   if (!event.ctrlKey && !event.metaKey) return null;
   // Shift+Tab can arrive without a key name of its own; its physical key still says Tab.
-  const key = event.code === "Tab" ? "Tab" : event.key.length === 1 ? event.key.toLowerCase() : event.key;
+  const key = event.code === "Tab" ? "Tab" : shortcutKeyName(event);
   if (key === "b") return event.shiftKey ? "toggle_sidebar" : null;
   if (key === "Tab") return event.shiftKey ? "previous_tab" : "next_tab";
   if (key === "s") return event.shiftKey ? "save_as" : "save";

@@ -25,7 +25,8 @@ import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
 import { askToSaveBeforeClosing, confirmReplacingOpenTab, replaceFileQuestion } from "./questions";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
 import { joinPath, markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";
-import { readShowAll, storeShowAll, type TreeNode } from "./folderTree";
+import { createFolderOperations, type FolderOperations } from "./folderOperations";
+import { readShowAll } from "./folderTree";
 import { loadRecentFiles, storeRecentFiles, withRecent, withoutRecent } from "./recentFiles";
 import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type StoredSession } from "./session";
 import { createSessionWriter } from "./sessionWriter";
@@ -73,9 +74,8 @@ export interface Workspace {
   removeRecent(path: string): void;
   clearRecent(): void;
 
-  setFolder(folder: string | null): void;
-  refreshTree(): Promise<void>;
-  setShowAll(showAll: boolean): void;
+  /** The working folder, its tree, search and file operations. */
+  readonly folders: FolderOperations;
   stepTextZoom(delta: number): void;
   resetTextZoom(): void;
   setPrintHtml(html: string | null): void;
@@ -109,7 +109,12 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     saveFailures: {},
     folder: null,
     tree: [],
+    treeFailed: false,
     showAll: readShowAll(storage),
+    searchQuery: "",
+    searchResults: [],
+    searching: false,
+    searchFailed: false,
     recentFiles: loadRecentFiles(storage),
     textZoom: readTextZoom(storage),
     printHtml: null,
@@ -515,7 +520,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
         });
       }
       addRecent(path);
-      if (state.folder && isSameOrInside(state.folder, path)) void refreshTree();
+      if (state.folder && isSameOrInside(state.folder, path)) void folders.refreshTree();
       return true;
     } catch (error) {
       await showError(errorText(error), translate("error.saveAsFailed"));
@@ -603,7 +608,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       records.map((record, i) => [record.id, restored.tabs[i].disk] as const),
       typeof session.ts === "number" ? session.ts : null,
     );
-    if (restored.folder !== null) setFolder(restored.folder);
+    if (restored.folder !== null) folders.setFolder(restored.folder);
     focus();
     return true;
   }
@@ -674,27 +679,15 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     setRecentFiles([]);
   }
 
-  function setFolder(folder: string | null): void {
-    set({ folder, tree: [] });
-    void refreshTree();
-  }
-
-  async function refreshTree(): Promise<void> {
-    const { folder, showAll } = state;
-    if (!folder) return;
-    try {
-      const tree = await host.invoke<readonly TreeNode[]>("read_dir_tree", { path: folder, showAll });
-      if (state.folder === folder && Array.isArray(tree)) set({ tree });
-    } catch (error) {
-      console.error("could not list", folder, error);
-    }
-  }
-
-  function setShowAll(showAll: boolean): void {
-    storeShowAll(storage, showAll);
-    set({ showAll });
-    void refreshTree();
-  }
+  const folders = createFolderOperations({
+    get: () => state,
+    set,
+    openPath,
+    updateTab,
+    setRecentFiles,
+    view: () => editor?.view ?? null,
+    storage,
+  });
 
   function setTextZoom(zoom: number): void {
     storeTextZoom(storage, zoom);
@@ -730,6 +723,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       for (const stop of stops) stop();
       sessionWriter.stop();
       autoSave.stop();
+      folders.stop();
     };
   }
 
@@ -762,9 +756,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     addRecent,
     removeRecent,
     clearRecent,
-    setFolder,
-    refreshTree,
-    setShowAll,
+    folders,
     stepTextZoom: (delta) => setTextZoom(steppedTextZoom(state.textZoom, delta)),
     resetTextZoom: () => setTextZoom(1),
     setPrintHtml: (html) => set({ printHtml: html }),

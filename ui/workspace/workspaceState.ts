@@ -4,6 +4,7 @@
 import type { Text } from "@codemirror/state";
 import { baseName, type TabMeta } from "../editor/codec";
 import type { OutsideStatus } from "./diskVersions";
+import type { SearchHit } from "./folderSearch";
 import type { TreeNode } from "./folderTree";
 
 export interface WorkspaceState {
@@ -22,8 +23,16 @@ export interface WorkspaceState {
   /** The working folder of the sidebar. */
   readonly folder: string | null;
   readonly tree: readonly TreeNode[];
+  /** The last listing of `folder` failed; `tree` is what was listed before. */
+  readonly treeFailed: boolean;
   /** The sidebar's show-all choice. */
   readonly showAll: boolean;
+  /** The sidebar's search box, as typed. */
+  readonly searchQuery: string;
+  readonly searchResults: readonly SearchHit[];
+  /** True from the moment a search is scheduled until its answer arrives. */
+  readonly searching: boolean;
+  readonly searchFailed: boolean;
   /** Most recent first. */
   readonly recentFiles: readonly string[];
   readonly textZoom: number;

@@ -117,4 +117,17 @@ export const sidebarMessages = {
     es: "Nombre de archivo",
     zh: "文件名",
   },
+  // Shown in place of the tree or the hits when the host could not answer.
+  "sidebar.listFailed": {
+    ja: "フォルダを読み込めませんでした",
+    en: "The folder could not be read",
+    es: "No se pudo leer la carpeta",
+    zh: "无法读取该文件夹",
+  },
+  "sidebar.searchFailed": {
+    ja: "検索できませんでした",
+    en: "The search failed",
+    es: "La búsqueda ha fallado",
+    zh: "搜索失败",
+  },
 } satisfies Record<string, LocaleTexts>;

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import type { CSSProperties, ReactNode } from "react";
 import "../../styles/chrome.css";
 
 /** The whole window, top to bottom: title bar, bars, body, status bar. Nothing scrolls at this level. */
@@ -7,8 +7,12 @@ export function PageFrame({ children }: { children: ReactNode }) {
 }
 
 /** The row under the bars that takes the remaining height: sidebar, then the editor area. */
-export function FrameBody({ children }: { children: ReactNode }) {
-  return <div className="app-body">{children}</div>;
+export function FrameBody({ children, style }: { children: ReactNode; style?: CSSProperties }) {
+  return (
+    <div className="app-body" style={style}>
+      {children}
+    </div>
+  );
 }
 
 export interface EditorAreaProps {

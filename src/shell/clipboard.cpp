@@ -1,0 +1,114 @@
+#include "shell/clipboard.hpp"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+
+#include "core/base64.hpp"
+#include "shell/gobject_ptr.hpp"
+
+namespace verdel::shell {
+
+namespace {
+
+// Clipboard types kept as they come, most wanted first, with the type the
+// page is told. Other pictures GDK can load are converted to PNG.
+struct KeptType {
+    const char* target;
+    const char* mime;
+};
+constexpr KeptType kKeptTypes[]{
+    {"image/png", "image/png"}, {"image/jpeg", "image/jpeg"}, {"image/jpg", "image/jpeg"},
+    {"image/gif", "image/gif"}, {"image/webp", "image/webp"}, {"image/svg+xml", "image/svg+xml"},
+    {"image/bmp", "image/bmp"},
+};
+
+// One read in flight: owned by the GTK callbacks, which always run once each.
+struct ClipboardRead {
+    ClipboardDone done;
+    std::string mime;
+    // Answer the bytes as they are, or converted to PNG.
+    bool keep = true;
+};
+
+nlohmann::json image_json(const std::string& mime, std::string_view bytes) {
+    return {{"mime", mime}, {"base64", core::encode_base64(bytes)}};
+}
+
+// Whether GDK can load pictures of this type.
+bool loadable(const char* mime) {
+    GSList* formats = gdk_pixbuf_get_formats();
+    bool found = false;
+    for (GSList* f = formats; f && !found; f = f->next) {
+        gchar** types = gdk_pixbuf_format_get_mime_types(static_cast<GdkPixbufFormat*>(f->data));
+        for (gchar** t = types; t && *t && !found; ++t) found = g_strcmp0(*t, mime) == 0;
+        g_strfreev(types);
+    }
+    g_slist_free(formats);
+    return found;
+}
+
+// A picture in a type the page cannot show, stored as PNG.
+core::Result<nlohmann::json> as_png(const std::string& mime, const guchar* bytes, gsize length) {
+    GError* error = nullptr;
+    auto loader = GPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_mime_type(mime.c_str(), &error));
+    const bool loaded = loader && gdk_pixbuf_loader_write(loader.get(), bytes, length, &error) &&
+                        gdk_pixbuf_loader_close(loader.get(), &error);
+    GdkPixbuf* pixbuf = loaded ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    if (!pixbuf || !gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr)) {
+        std::string message = error ? error->message : "the picture on the clipboard could not be read";
+        g_clear_error(&error);
+        return core::Error{std::move(message)};
+    }
+    const GString_ owned{buffer};
+    return image_json("image/png", {buffer, size});
+}
+
+void read_target(GtkClipboard* clipboard, GdkAtom target, std::unique_ptr<ClipboardRead> read) {
+    gtk_clipboard_request_contents(
+        clipboard, target,
+        +[](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
+            std::unique_ptr<ClipboardRead> read{static_cast<ClipboardRead*>(data)};
+            gint length = 0;
+            const guchar* bytes =
+                selection ? gtk_selection_data_get_data_with_length(selection, &length) : nullptr;
+            if (!bytes || length <= 0) return read->done(nlohmann::json(nullptr));
+            if (!read->keep) return read->done(as_png(read->mime, bytes, static_cast<gsize>(length)));
+            read->done(image_json(read->mime,
+                                  {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)}));
+        },
+        read.release());
+}
+
+}  // namespace
+
+void read_clipboard_image(ClipboardDone done) {
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_request_targets(
+        clipboard,
+        +[](GtkClipboard* clipboard, GdkAtom* atoms, gint count, gpointer data) {
+            std::unique_ptr<ClipboardRead> read{static_cast<ClipboardRead*>(data)};
+            for (const KeptType& kept : kKeptTypes) {
+                const GdkAtom wanted = gdk_atom_intern_static_string(kept.target);
+                for (gint i = 0; i < count; ++i) {
+                    if (atoms[i] != wanted) continue;
+                    read->mime = kept.mime;
+                    return read_target(clipboard, wanted, std::move(read));
+                }
+            }
+            for (gint i = 0; i < count; ++i) {
+                const GString_ name{gdk_atom_name(atoms[i])};
+                if (!name || !g_str_has_prefix(name.get(), "image/") || !loadable(name.get())) continue;
+                read->mime = name.get();
+                read->keep = false;
+                return read_target(clipboard, atoms[i], std::move(read));
+            }
+            read->done(nlohmann::json(nullptr));
+        },
+        new ClipboardRead{std::move(done), {}});
+}
+
+}  // namespace verdel::shell

@@ -1,0 +1,2 @@
+export { FileTypeIcon, iconKeyOf } from "./FileTypeIcon";
+export { extensionIcons, fullNameIcons, iconKeyFor } from "./iconKeys";

@@ -1,0 +1,3 @@
+export { Sidebar, type SidebarCallbacks } from "./Sidebar";
+export { SidebarResizer } from "./SidebarResizer";
+export { widthOnRelease } from "./sidebarWidth";
