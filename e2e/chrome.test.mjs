@@ -431,7 +431,7 @@ test("reference and about boxes: modal over the chrome, closed by Escape, the ba
     await app.driver.findElement(By.css(`[role=dialog] .modal-x[title="閉じる"]`)).click();
     await waitFor(async () => !(await dialogShown(app, "Markdown の書き方")), { message: "× to close" });
 
-    const version = await app.exec(`return window.webkit.messageHandlers.shell.postMessage({ name: "app_version", args: {} });`);
+    const version = await app.exec(`return window.webkit.messageHandlers.shell.postMessage({ name: "app_version", args: {}, key: window.__verdelHostKey });`);
     assert.ok(version);
     await chooseMenu(app, "ヘルプ", "verdel について…");
     await waitFor(() => dialogShown(app, "verdel"), { message: "the about box" });

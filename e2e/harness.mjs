@@ -146,7 +146,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
     invoke(name, args = {}) {
       return driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
-         window.webkit.messageHandlers.invoke.postMessage({ name: arguments[0], args: arguments[1] })
+         window.webkit.messageHandlers.invoke.postMessage({ name: arguments[0], args: arguments[1], key: window.__verdelHostKey })
            .then((value) => done({ ok: true, value }), (e) => done({ ok: false, error: e instanceof Error ? e.message : String(e) }));`,
         name,
         args,

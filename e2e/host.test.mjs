@@ -58,7 +58,8 @@ test("a second launch hands its file to the running page and exits without a win
       const seen = await app.exec(`return window.__hostEvents.filter((e) => e.event === "open-file");`);
       return seen.length > 0 && seen;
     }, { message: "the open-file event" });
-    assert.deepEqual(events, [{ event: "open-file", payload: "relative/notes.md" }]);
+    // Made absolute against the folder the second launch ran in.
+    assert.deepEqual(events, [{ event: "open-file", payload: join(app.profile.files, "relative/notes.md") }]);
 
     const bare = await app.secondLaunch([]);
     assert.equal(bare.status, 0, bare.stderr);

@@ -5,7 +5,7 @@ import { launch, waitFor, sleep, run } from "./harness.mjs";
 const shell = (app, name, args = {}) =>
   app.driver.executeAsyncScript(
     `const done = arguments[arguments.length - 1];
-     window.webkit.messageHandlers.shell.postMessage({ name: arguments[0], args: arguments[1] })
+     window.webkit.messageHandlers.shell.postMessage({ name: arguments[0], args: arguments[1], key: window.__verdelHostKey })
        .then((value) => done({ ok: true, value }), (e) => done({ ok: false, error: e.message }));`,
     name,
     args,

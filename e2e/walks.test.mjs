@@ -22,7 +22,7 @@ test("a folder walk runs beside the page, which keeps being answered", async () 
 
     const result = await app.driver.executeAsyncScript(
       `const [dir, probe, done] = arguments;
-       const send = (name, args) => window.webkit.messageHandlers.invoke.postMessage({ name, args });
+       const send = (name, args) => window.webkit.messageHandlers.invoke.postMessage({ name, args, key: window.__verdelHostKey });
        const started = performance.now();
        let walkDone = 0;
        const walk = send("search_dir", { dir, query: "needle" }).then((hits) => { walkDone = performance.now(); return hits; });

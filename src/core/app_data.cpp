@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 namespace verdel::core {
@@ -25,9 +23,7 @@ Result<void> write_replacing(const UserFolders& folders, std::string_view name,
     // "settings.json" is written as "settings.json.tmp" first.
     std::filesystem::path temporary = *target;
     temporary += ".tmp";
-    if (auto written = write_all_bytes(temporary, contents); !written) return written;
-    if (std::rename(temporary.c_str(), target->c_str()) != 0) return os_error(errno);
-    return {};
+    return replace_durably(*target, temporary, contents);
 }
 
 Result<std::optional<std::string>> read_if_present(const UserFolders& folders,

@@ -18,8 +18,9 @@ inline constexpr std::string_view app_data_folder_name = "app.verdel.desktop";
 // missing parents first.
 Result<std::filesystem::path> app_data_file(const UserFolders& folders, std::string_view name);
 
-// Writes "<name>.tmp" whole, then renames it over `name`: a reader sees the
-// old file or the new one, never a mixture.
+// Writes "<name>.tmp" whole and flushed to the disk, then renames it over
+// `name`: a reader sees the old file or the new one, never a mixture, also
+// after a power cut.
 Result<void> write_replacing(const UserFolders& folders, std::string_view name,
                              std::string_view contents);
 

@@ -18,7 +18,10 @@ using nlohmann::json;
 // Records keep their members in the order they are declared in.
 using Reply = nlohmann::ordered_json;
 
-enum class Kind { text, boolean, texts };
+// `path` is a full path and `name` a name or part of one: neither may hold a
+// NUL, which the system would take as the end of the text. `paths` is a list
+// of full paths.
+enum class Kind { text, path, name, boolean, paths };
 
 struct Param {
     const char* name;
@@ -86,11 +89,11 @@ const std::vector<Command>& command_table() {
     static const std::vector<Command> table{
         {"read_text_file",
          Runs::inline_now,
-         {{"path", Kind::text}},
+         {{"path", Kind::path}},
          [](const Args& a, HostContext&) { return to_json(read_text_file(a.text("path"))); }},
         {"write_text_file",
          Runs::inline_now,
-         {{"path", Kind::text}, {"contents", Kind::text}},
+         {{"path", Kind::path}, {"contents", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(write_text_file(a.text("path"), a.text("contents")));
          }},
@@ -133,42 +136,42 @@ const std::vector<Command>& command_table() {
          [](const Args&, HostContext& c) { return to_json(load_draft(c.folders)); }},
         {"create_file",
          Runs::inline_now,
-         {{"dir", Kind::text}, {"name", Kind::text}},
+         {{"dir", Kind::path}, {"name", Kind::name}},
          [](const Args& a, HostContext&) { return to_json(create_file(a.text("dir"), a.text("name"))); }},
         {"create_folder",
          Runs::inline_now,
-         {{"dir", Kind::text}, {"name", Kind::text}},
+         {{"dir", Kind::path}, {"name", Kind::name}},
          [](const Args& a, HostContext&) { return to_json(create_folder(a.text("dir"), a.text("name"))); }},
         {"rename_path",
          Runs::inline_now,
-         {{"from", Kind::text}, {"name", Kind::text}},
+         {{"from", Kind::path}, {"name", Kind::name}},
          [](const Args& a, HostContext&) { return to_json(rename_path(a.text("from"), a.text("name"))); }},
         {"trash_path",
          Runs::inline_now,
-         {{"path", Kind::text}},
+         {{"path", Kind::path}},
          [](const Args& a, HostContext& c) { return to_json(trash_path(c.trash, a.text("path"))); }},
         {"save_image_file",
          Runs::inline_now,
-         {{"dir", Kind::text}, {"stem", Kind::text}, {"ext", Kind::text}, {"dataBase64", Kind::text}},
+         {{"dir", Kind::path}, {"stem", Kind::name}, {"ext", Kind::name}, {"dataBase64", Kind::text}},
          [](const Args& a, HostContext&) {
              return to_json(save_image_file(a.text("dir"), a.text("stem"), a.text("ext"),
                                             a.text("dataBase64")));
          }},
         {"read_image_file",
          Runs::inline_now,
-         {{"path", Kind::text}},
+         {{"path", Kind::path}},
          [](const Args& a, HostContext&) { return to_json(read_image_file(a.text("path"))); }},
         {"read_dir_tree",
          Runs::on_worker,
-         {{"path", Kind::text}, {"showAll", Kind::boolean}},
+         {{"path", Kind::path}, {"showAll", Kind::boolean}},
          [](const Args& a, HostContext&) { return read_tree_json(a.text("path"), a.flag("showAll")); }},
         {"file_stamps",
          Runs::inline_now,
-         {{"paths", Kind::texts}},
+         {{"paths", Kind::paths}},
          [](const Args& a, HostContext&) -> Result<std::string> { return text_of(file_stamps(a.texts("paths"))); }},
         {"watch_files",
          Runs::inline_now,
-         {{"paths", Kind::texts}},
+         {{"paths", Kind::paths}},
          [](const Args& a, HostContext& c) -> Result<std::string> {
              if (!c.watch) return Error{"watching files is not available"};
              c.watch(a.texts("paths"));
@@ -176,7 +179,7 @@ const std::vector<Command>& command_table() {
          }},
         {"search_dir",
          Runs::on_worker,
-         {{"dir", Kind::text}, {"query", Kind::text}},
+         {{"dir", Kind::path}, {"query", Kind::text}},
          [](const Args& a, HostContext&) { return to_json(search_dir(a.text("dir"), a.text("query"))); }},
     };
     return table;
@@ -184,22 +187,31 @@ const std::vector<Command>& command_table() {
 
 const char* kind_name(Kind kind) {
     switch (kind) {
-        case Kind::text: return "a string";
         case Kind::boolean: return "a boolean";
-        case Kind::texts: return "an array of strings";
+        case Kind::paths: return "an array of strings";
+        default: return "a string";
     }
-    return "a value";
 }
 
 bool has_kind(const json& value, Kind kind) {
     switch (kind) {
-        case Kind::text: return value.is_string();
         case Kind::boolean: return value.is_boolean();
-        case Kind::texts:
+        case Kind::paths:
             return value.is_array() &&
                    std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
+        default: return value.is_string();
     }
-    return false;
+}
+
+// The refusal of a path or name argument, or nothing when it is usable.
+// A relative path would be read against whatever folder the program runs
+// in, not the one the user sees.
+std::optional<std::string> refusal(const std::string& value, Kind kind) {
+    if (kind != Kind::path && kind != Kind::name) return std::nullopt;
+    if (value.find('\0') != std::string::npos) return "パスや名前に NUL 文字は使えません";
+    if (kind == Kind::path && value.empty()) return "パスが空です";
+    if (kind == Kind::path && !value.starts_with('/')) return "パスは絶対パスで指定してください";
+    return std::nullopt;
 }
 
 }  // namespace
@@ -222,6 +234,19 @@ Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
         if (!has_kind(*member, param.kind)) {
             return Error{"invalid args `" + std::string{param.name} + "` for command " +
                          std::string{name} + ": expected " + kind_name(param.kind)};
+        }
+    }
+    for (const Param& param : command.params) {
+        if (param.kind == Kind::boolean) continue;
+        const json& value = args.at(param.name);
+        if (param.kind == Kind::paths) {
+            for (const json& path : value) {
+                if (auto refused = refusal(path.get_ref<const std::string&>(), Kind::path)) {
+                    return Error{std::move(*refused)};
+                }
+            }
+        } else if (auto refused = refusal(value.get_ref<const std::string&>(), param.kind)) {
+            return Error{std::move(*refused)};
         }
     }
     // The request's arguments are copied so that a worker can outlive it.

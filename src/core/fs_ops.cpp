@@ -133,7 +133,9 @@ Result<std::string> save_image_file(const std::string& dir, const std::string& s
     if (ec) return os_error(ec.value());
     auto bytes = decode_base64(data_base64);
     if (!bytes) return Error{bytes.error()};
-    for (unsigned long n = 1;; ++n) {
+    // The numbers end somewhere, so that a folder where every name seems
+    // taken is answered with a text instead of a search without end.
+    for (unsigned long n = 1; n <= max_image_number; ++n) {
         std::string name = stem + "-" + std::to_string(n) + "." + ext;
         const std::string path = join_path(dir, name);
         // The exclusive creation is the existence test: a name that appears
@@ -147,6 +149,7 @@ Result<std::string> save_image_file(const std::string& dir, const std::string& s
         }
         return name;
     }
+    return Error{"空いているファイル名が見つかりません"};
 }
 
 }  // namespace verdel::core

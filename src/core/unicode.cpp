@@ -102,4 +102,57 @@ bool has_plain_lower_sources(char32_t c) {
     return c != U'\u0307' && !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_CASED);
 }
 
+namespace {
+
+// The code unit of "\uXXXX" at `at`, or -1.
+long escaped_unit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+    long unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool is_high_surrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::string json_with_paired_surrogates(std::string_view json_text) {
+    const std::string valid = to_valid_utf8(json_text);
+    std::string out;
+    out.reserve(valid.size());
+    const std::string_view text{valid};
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i++];
+            continue;
+        }
+        const long unit = escaped_unit(text, i);
+        if (unit < 0) {
+            // Any other escape, "\\" included, is copied whole so that its
+            // second character is never read as the start of one.
+            out.append(text.substr(i, 2));
+            i += 2;
+        } else if (is_high_surrogate(unit) && is_low_surrogate(escaped_unit(text, i + 6))) {
+            out.append(text.substr(i, 12));
+            i += 12;
+        } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+            out += "\\ufffd";
+            i += 6;
+        } else {
+            out.append(text.substr(i, 6));
+            i += 6;
+        }
+    }
+    return out;
+}
+
 }  // namespace verdel::core

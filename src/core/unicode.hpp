@@ -17,6 +17,11 @@ void to_lower_into(std::string_view utf8, std::string& out);
 // The text with each ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 
+// JSON text as a page's engine writes it, made readable by a strict reader:
+// ill-formed UTF-8 and escaped surrogates without their partner ("\ud800"
+// alone, which a page string may hold) become U+FFFD.
+std::string json_with_paired_surrogates(std::string_view json_text);
+
 // The text without the characters of the Unicode White_Space property at
 // either end.
 std::string_view trim_white_space(std::string_view utf8);

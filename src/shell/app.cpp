@@ -1,9 +1,13 @@
 #include "shell/app.hpp"
 
+#include <sys/random.h>
+
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "core/unicode.hpp"
 #include "shell/clipboard.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/trash.hpp"
@@ -55,8 +59,27 @@ std::string dump(const Json& value) {
 json message_json(JSCValue* value) {
     GString_ text{jsc_value_to_json(value, 0)};
     if (!text) return json{};
-    return json::parse(text.get(), nullptr, false);
+    // A page string may hold a lone surrogate (pasted, or from a broken
+    // file); it arrives as U+FFFD rather than spoiling the whole request.
+    return json::parse(core::json_with_paired_surrogates(text.get()), nullptr, false);
 }
+
+// A fresh random key for the program's own page, as hex digits.
+std::string new_page_key() {
+    unsigned char bytes[16];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        for (auto& b : bytes) b = static_cast<unsigned char>(g_random_int());
+    }
+    std::string key;
+    for (const unsigned char b : bytes) {
+        key += "0123456789abcdef"[b >> 4];
+        key += "0123456789abcdef"[b & 15];
+    }
+    return key;
+}
+
+// How long after a crash of the page another one is taken as a loop.
+constexpr gint64 kCrashLoopWindowUs = 60 * G_USEC_PER_SEC;
 
 void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
     auto result = GPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
@@ -180,7 +203,8 @@ App::App(AppOptions options)
           emit("file-changed", json{{"path", change.path}, {"kind", core::change_kind_name(change.kind)}});
       }),
       host_{pending_, options_.folders, trash_to_desktop,
-            [this](const std::vector<std::string>& paths) { watcher_.watch(paths); }} {
+            [this](const std::vector<std::string>& paths) { watcher_.watch(paths); }},
+      page_key_(new_page_key()) {
     g_resources_register(verdel_ui_get_resource());
     build_web_view();
     build_window();
@@ -191,8 +215,18 @@ App::~App() = default;
 void App::build_web_view() {
     const auto web_data = options_.data_dir / "webview";
     const GString_ cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
-    auto manager = GPtr<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-        "base-data-directory", web_data.c_str(), "base-cache-directory", cache.get(), nullptr));
+    // The engine's helpers refuse to start on a data folder they cannot
+    // use; then the page's storage lasts for this run only.
+    std::error_code unusable;
+    std::filesystem::create_directories(web_data, unusable);
+    if (unusable) {
+        std::fprintf(stderr, "verdel: %s: %s; the page's storage is kept for this run only\n",
+                     web_data.c_str(), unusable.message().c_str());
+    }
+    auto manager = GPtr<WebKitWebsiteDataManager>::adopt(
+        unusable ? webkit_website_data_manager_new_ephemeral()
+                 : webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
+                                                   "base-cache-directory", cache.get(), nullptr));
     context_ = GPtr<WebKitWebContext>::adopt(
         webkit_web_context_new_with_website_data_manager(manager.get()));
     webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
@@ -202,6 +236,15 @@ void App::build_web_view() {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
+    // Requests are answered only when they carry this key, which only the
+    // top frame of the program's page is given: a frame inside the page, such
+    // as an iframe in a rendered document, cannot speak for the program.
+    const std::string key_script =
+        "Object.defineProperty(window, '__verdelHostKey', {value: '" + page_key_ + "'});";
+    auto key = webkit_user_script_new(key_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, key);
+    webkit_user_script_unref(key);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "invoke", nullptr);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "shell", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::invoke",
@@ -244,6 +287,10 @@ void App::build_web_view() {
                      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
                                     WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
                      nullptr);
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                    gpointer self) { static_cast<App*>(self)->page_ended(reason); }),
+                     this);
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                          auto* app = static_cast<App*>(self);
                          if (app->window_) gtk_widget_destroy(GTK_WIDGET(app->window_));
@@ -377,7 +424,7 @@ void App::emit_resized() {
 }
 
 void App::second_launch(const Launch& launch) {
-    if (const auto path = core::markdown_argument(launch.args)) emit("open-file", *path);
+    if (const auto path = core::markdown_path(launch.args, launch.cwd)) emit("open-file", *path);
     if (!window_) return;
     gtk_window_deiconify(window_);
     gtk_window_present(window_);
@@ -397,13 +444,52 @@ bool App::from_own_page() const {
     return uri != nullptr && std::strncmp(uri, kOrigin, std::strlen(kOrigin)) == 0;
 }
 
+std::optional<json> App::own_request(JSCValue* message) const {
+    if (!from_own_page()) return std::nullopt;
+    json request = message_json(message);
+    if (!request.is_object()) return std::nullopt;
+    const auto key = request.find("key");
+    if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>() != page_key_) {
+        return std::nullopt;
+    }
+    return request;
+}
+
+void App::page_ended(WebKitWebProcessTerminationReason reason) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !window_) return;
+    const gint64 now = g_get_monotonic_time();
+    const bool again = last_crash_us_ != 0 && now - last_crash_us_ < kCrashLoopWindowUs;
+    last_crash_us_ = now;
+    // The page restores the session, unsaved text included, as at start.
+    if (!again) {
+        webkit_web_view_load_uri(view_, "app://verdel/index.html");
+        return;
+    }
+    const std::string reload = crash_notice_.value("reload", "再読み込み");
+    json options{{"title", crash_notice_.value("title", "Verdel")},
+                 {"message", crash_notice_.value("message",
+                                                 "画面が 1 分以内に 2 度停止しました。保存していない文章は"
+                                                 "セッションに残っています。再読み込みしますか？")},
+                 {"kind", "error"},
+                 {"buttons", json::array({reload, crash_notice_.value("quit", "終了")})}};
+    show_dialog(window_, "message", options, [this, reload](core::Result<json> pressed) {
+        if (!window_) return;
+        if (pressed && *pressed == reload) {
+            webkit_web_view_load_uri(view_, "app://verdel/index.html");
+        } else {
+            gtk_widget_destroy(GTK_WIDGET(window_));
+        }
+    });
+}
+
 void App::on_invoke(JSCValue* message, WebKitScriptMessageReply* reply) {
-    if (!from_own_page()) {
+    const auto own = own_request(message);
+    if (!own) {
         webkit_script_message_reply_return_error_message(reply, "request refused");
         return;
     }
-    const json request = message_json(message);
-    const json name = request.is_object() ? request.value("name", json{}) : json{};
+    const json& request = *own;
+    const json name = request.value("name", json{});
     if (!name.is_string()) {
         webkit_script_message_reply_return_error_message(reply, "invalid request: no command name");
         return;
@@ -421,13 +507,15 @@ void App::on_invoke(JSCValue* message, WebKitScriptMessageReply* reply) {
 }
 
 void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
-    if (!from_own_page() || !window_) {
+    const auto own = own_request(message);
+    if (!own || !window_) {
         webkit_script_message_reply_return_error_message(reply, "request refused");
         return;
     }
-    const json request = message_json(message);
-    const std::string name = request.is_object() ? request.value("name", "") : "";
-    const json args = request.is_object() ? request.value("args", json::object()) : json::object();
+    const json& request = *own;
+    const json name_value = request.value("name", json{});
+    const std::string name = name_value.is_string() ? name_value.get<std::string>() : "";
+    const json args = request.value("args", json::object());
     JSCContext* context = jsc_value_get_context(message);
     auto answer = [&](const json& value) { reply_json(reply, context, value); };
 
@@ -477,6 +565,14 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
             reply_result(pending, held.get(), result);
             webkit_script_message_reply_unref(pending);
         });
+    } else if (name == "set_crash_notice") {
+        // The page's own words for the message shown when it keeps crashing,
+        // in the language it shows.
+        crash_notice_ = json::object();
+        for (const char* field : {"title", "message", "reload", "quit"}) {
+            crash_notice_[field] = text_arg(args, field);
+        }
+        answer(nullptr);
     } else if (name == "print") {
         print(reply, context);
     } else if (name == "clipboard_image") {

@@ -51,6 +51,11 @@ private:
     void request_close();
     void emit_resized();
     bool from_own_page() const;
+    // The request object of a message from the program's own top frame.
+    std::optional<nlohmann::json> own_request(JSCValue* message) const;
+    // The page's web process ended: reload the page once, and ask when it
+    // ends again within a minute.
+    void page_ended(WebKitWebProcessTerminationReason reason);
 
     void on_invoke(JSCValue* message, WebKitScriptMessageReply* reply);
     void on_shell(JSCValue* message, WebKitScriptMessageReply* reply);
@@ -67,6 +72,9 @@ private:
     GtkWindow* window_ = nullptr;  // owned by GTK once shown
     WebKitWebView* view_ = nullptr;
     GPtr<WebKitWebContext> context_;
+    std::string page_key_;
+    gint64 last_crash_us_ = 0;
+    nlohmann::json crash_notice_ = nlohmann::json::object();
     int last_width_ = 0;
     int last_height_ = 0;
 };

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,8 +16,9 @@ std::optional<std::filesystem::path> folder_or_none(const char* path) {
 }
 
 std::string current_dir() {
-    std::vector<char> buffer(4096);
-    return getcwd(buffer.data(), buffer.size()) ? buffer.data() : "";
+    std::error_code ec;
+    auto path = std::filesystem::current_path(ec);
+    return ec ? "" : path.string();
 }
 
 }  // namespace
@@ -35,13 +34,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path data_dir =
         std::filesystem::path{g_get_user_data_dir()} / "app.verdel.desktop";
 
+    const std::string cwd = current_dir();
     std::string error;
-    auto instance = shell::SingleInstance::acquire(data_dir, {args, current_dir()}, error);
+    auto instance = shell::SingleInstance::acquire(data_dir, {args, cwd}, error);
     if (!instance) {
         if (error.empty()) return 0;  // handed over to the running instance
         std::fprintf(stderr, "verdel: %s\n", error.c_str());
         return 1;
     }
+    if (!error.empty()) std::fprintf(stderr, "verdel: %s\n", error.c_str());
 
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "verdel: cannot open the display\n");
@@ -53,13 +54,18 @@ int main(int argc, char** argv) {
     options.folders.documents = folder_or_none(g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS));
     options.folders.home = folder_or_none(g_get_home_dir());
     options.folders.data_home = folder_or_none(g_get_user_data_dir());
-    options.pending_open = core::markdown_argument(args);
+    // The page may read the path long after this folder stopped being ours.
+    options.pending_open = core::markdown_path(args, cwd);
+    if (const auto typed = core::markdown_argument(args); typed && !options.pending_open) {
+        std::fprintf(stderr, "verdel: %s is not opened: the working folder is unknown\n", typed->c_str());
+    }
     options.automation = automation;
 
     shell::App app{std::move(options)};
+    // Without the channel, later launches start windows of their own; this
+    // one works all the same.
     if (!instance->listen([&app](const shell::Launch& launch) { app.second_launch(launch); }, error)) {
         std::fprintf(stderr, "verdel: cannot listen for further launches: %s\n", error.c_str());
-        return 1;
     }
     app.run();
     return 0;

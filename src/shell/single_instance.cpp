@@ -37,7 +37,10 @@ bool hand_over(const std::string& socket_name, const Launch& launch) {
         g_clear_error(&error);
         return false;
     }
-    const std::string message = json{{"args", launch.args}, {"cwd", launch.cwd}}.dump();
+    // Names need not be UTF-8 here; such bytes travel as U+FFFD, as the
+    // folder tree shows them.
+    const std::string message = json{{"args", launch.args}, {"cwd", launch.cwd}}.dump(
+        -1, ' ', false, json::error_handler_t::replace);
     GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection.get()));
     gsize written = 0;
     const bool sent = g_output_stream_write_all(out, message.data(), message.size(), &written,
@@ -54,12 +57,16 @@ std::optional<SingleInstance> SingleInstance::acquire(const std::filesystem::pat
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     const auto lock_path = data_dir / "instance.lock";
+    const std::string name = socket_name_for(data_dir);
     const int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        error = "cannot open " + lock_path.string() + ": " + g_strerror(errno);
-        return std::nullopt;
+        // Without the lock the channel alone tells whether another instance
+        // runs; when none answers, this one runs alone.
+        const std::string why = g_strerror(errno);
+        if (hand_over(name, launch)) return std::nullopt;
+        error = "cannot open " + lock_path.string() + " (" + why + "); running as a lone instance";
+        return SingleInstance{-1, name};
     }
-    const std::string name = socket_name_for(data_dir);
     // The primary may hold the lock a moment before it listens, and may be on
     // its way out; keep trying both for a few seconds.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

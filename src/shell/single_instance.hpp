@@ -28,7 +28,9 @@ public:
     using Handler = std::function<void(const Launch&)>;
 
     // Becomes the primary, or hands `launch` to the running primary and
-    // answers nullopt. A failure to do either is returned as text.
+    // answers nullopt. A failure to do either is returned as text. When the
+    // lock file cannot be opened and no instance answers, this one becomes a
+    // lone primary and `error` says why.
     static std::optional<SingleInstance> acquire(const std::filesystem::path& data_dir,
                                                  const Launch& launch, std::string& error);
 

@@ -68,6 +68,52 @@ TEST_F(FileCommands, ArgumentsAreRefusedBeforeAnythingIsTouched) {
     EXPECT_TRUE(trashed.empty());
 }
 
+TEST_F(FileCommands, RelativePathsAndNulCharactersAreRefusedBeforeAnythingIsTouched) {
+    const std::string work = dir / "work";
+    fs::create_directories(work);
+    const std::string nul{"\0", 1};
+    const std::string relative = "パスは絶対パスで指定してください";
+    const std::string empty = "パスが空です";
+    const std::string with_nul = "パスや名前に NUL 文字は使えません";
+    const std::vector<std::tuple<std::string, json, std::string>> cases{
+        {"trash_path", {{"path", "."}}, relative},
+        {"trash_path", {{"path", ""}}, empty},
+        {"trash_path", {{"path", "work"}}, relative},
+        {"read_text_file", {{"path", "work/a.md"}}, relative},
+        {"write_text_file", {{"path", "n.md"}, {"contents", "x"}}, relative},
+        {"write_text_file", {{"path", work + "/nul.md" + nul + ".txt"}, {"contents", "x"}}, with_nul},
+        {"create_file", {{"dir", work}, {"name", "plan" + nul + "x"}}, with_nul},
+        {"create_file", {{"dir", "~/work"}, {"name", "plan"}}, relative},
+        {"create_folder", {{"dir", work + nul}, {"name", "f"}}, with_nul},
+        {"rename_path", {{"from", "a.md"}, {"name", "b"}}, relative},
+        {"rename_path", {{"from", work}, {"name", "b" + nul}}, with_nul},
+        {"save_image_file",
+         {{"dir", work}, {"stem", "img" + nul}, {"ext", "png"}, {"dataBase64", "AAAA"}},
+         with_nul},
+        {"save_image_file",
+         {{"dir", work}, {"stem", "img"}, {"ext", nul + "png"}, {"dataBase64", "AAAA"}},
+         with_nul},
+        {"save_image_file",
+         {{"dir", "pictures"}, {"stem", "img"}, {"ext", "png"}, {"dataBase64", "AAAA"}},
+         relative},
+        {"read_dir_tree", {{"path", ""}, {"showAll", false}}, empty},
+        {"search_dir", {{"dir", "."}, {"query", "x"}}, relative},
+    };
+    for (const auto& [name, args, error] : cases) {
+        const auto prepared = prepare_command(name, args, context);
+        ASSERT_FALSE(prepared) << name << " " << args.dump(-1, ' ', false, json::error_handler_t::replace);
+        EXPECT_EQ(prepared.error(), error) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(work));
+    EXPECT_FALSE(fs::exists("plan.md"));
+    EXPECT_TRUE(trashed.empty());
+
+    // The text of a document may hold any character, NUL included.
+    const std::string text = "a" + nul + "b";
+    ASSERT_TRUE(run("write_text_file", {{"path", work + "/t.md"}, {"contents", text}}));
+    EXPECT_EQ(read_file(work + "/t.md"), text);
+}
+
 TEST_F(FileCommands, TheAppDataCommandsAnswerNullOrTheText) {
     EXPECT_EQ(run("load_session", json::object()).value(), json(nullptr));
     EXPECT_TRUE(fs::is_directory(dir.path() / "data" / "app.verdel.desktop"));

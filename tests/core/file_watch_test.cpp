@@ -143,6 +143,13 @@ TEST(WatchCommands, HandTheListToThePlatformAndCheckItFirst) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "invalid args `paths` for command watch_files: expected an array of strings");
     EXPECT_FALSE(prepare_command("file_stamps", {{"paths", "/a.md"}}, context));
+    const auto relative = prepare_command("watch_files", {{"paths", {dir / "a.md", "a.md"}}}, context);
+    ASSERT_FALSE(relative);
+    EXPECT_EQ(relative.error(), "パスは絶対パスで指定してください");
+    const auto cut = prepare_command("file_stamps", {{"paths", {std::string{"/a.md\0.txt", 10}}}}, context);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error(), "パスや名前に NUL 文字は使えません");
+    EXPECT_TRUE(watched.empty());
 
     auto watch = prepare_command("watch_files", {{"paths", {dir / "a.md", dir / "b.md"}}}, context);
     ASSERT_TRUE(watch);

@@ -322,3 +322,13 @@ TEST(SaveImageFile, AFolderThatCannotBeMadeFailsBeforeTheData) {
 }
 
 }  // namespace
+
+TEST(SaveImageFile, StopsWhenNoNumberIsFree) {
+    TempDir dir;
+    // A NUL ends the name at the system call, so every number names the same
+    // file "shot": the first call creates it, the second finds all taken.
+    const std::string stem{"shot\0x", 6};
+    EXPECT_TRUE(save_image_file(dir.path(), stem, "png", "AAEC"));
+    EXPECT_EQ(save_image_file(dir.path(), stem, "png", "AAEC").error(),
+              "空いているファイル名が見つかりません");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/startup.hpp"
+#include "temp_dir.hpp"
 
 using verdel::core::markdown_argument;
 using verdel::core::PendingOpen;
@@ -41,4 +42,27 @@ TEST(PendingOpen, IsHandedOutOnce) {
     EXPECT_EQ(pending.take(), std::nullopt);
     PendingOpen empty{std::nullopt};
     EXPECT_EQ(empty.take(), std::nullopt);
+}
+
+TEST(AbsolutePath, ResolvesAgainstTheLaunchingFolder) {
+    using verdel::core::absolute_path;
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases{
+        {"n.md", "/home/u/b", "/home/u/b/n.md"},
+        {"./notes/n.md", "/home/u/b/", "/home/u/b/notes/n.md"},
+        {"../a/n.md", "/home/u/b", "/home/u/b/../a/n.md"},
+        {"/srv//docs/./n.md", "/elsewhere", "/srv/docs/n.md"},
+        {"n.md", "", std::nullopt},
+        {"n.md", "relative/folder", std::nullopt},
+        {"", "/home", std::nullopt},
+    };
+    for (const auto& [path, cwd, expected] : cases) {
+        EXPECT_EQ(absolute_path(path, cwd), expected) << path << " in " << cwd;
+    }
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "real" / "sub");
+    std::filesystem::create_directory_symlink(dir.path() / "real" / "sub", dir.path() / "link");
+    EXPECT_EQ(absolute_path("link/../n.md", dir.path().string()), (dir.path() / "real" / "n.md").string());
+    EXPECT_EQ(absolute_path("./real/sub/../../n.md", dir.path().string()), (dir.path() / "n.md").string());
+    EXPECT_EQ(verdel::core::markdown_path({"verdel", "--x", "Notes.MD"}, "/w"), "/w/Notes.MD");
+    EXPECT_EQ(verdel::core::markdown_path({"verdel", "a.txt"}, "/w"), std::nullopt);
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/unicode.hpp"
 
 using namespace verdel::core;
@@ -107,3 +109,24 @@ TEST(HasPlainLowerSources, NamesTheCommonCases) {
 }
 
 }  // namespace
+
+TEST(JsonWithPairedSurrogates, LoneSurrogatesBecomeReplacementCharactersAndTheRestStays) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"a":"x\ud800y"})", R"({"a":"x\ufffdy"})"},
+        {R"({"a":"\udc00"})", R"({"a":"\ufffd"})"},
+        {R"({"a":"\ud83d\ude00 \uD83D\uDE00"})", R"({"a":"\ud83d\ude00 \uD83D\uDE00"})"},
+        {R"({"a":"\ud83d\u0041"})", R"({"a":"\ufffd\u0041"})"},
+        {R"({"a":"\ude00\ud83d"})", R"({"a":"\ufffd\ufffd"})"},
+        {R"({"a":"\\ud800 \\\ud800"})", R"({"a":"\\ud800 \\\ufffd"})"},
+        {R"({"a":"\"\n\u00e9"})", R"({"a":"\"\n\u00e9"})"},
+        {"{\"a\":\"caf\xE9\"}", "{\"a\":\"caf\xEF\xBF\xBD\"}"},
+        {R"({"a":"\ud800)", R"({"a":"\ufffd)"},
+    };
+    for (const auto& [in, expected] : cases) {
+        const std::string out = json_with_paired_surrogates(in);
+        EXPECT_EQ(out, expected) << in;
+        if (in.back() == '}') {
+            EXPECT_FALSE(nlohmann::json::parse(out, nullptr, false).is_discarded()) << out;
+        }
+    }
+}

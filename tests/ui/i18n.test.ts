@@ -132,6 +132,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "disk.changedNotice", "disk.reload", "disk.keepMine", "disk.compare", "disk.confirmOverwrite",
     "disk.diskVersion", "disk.changed", "disk.deleted",
   ],
+  host: ["host.crashTitle", "host.crashMessage", "host.crashReload", "host.crashQuit"],
   tbl: [
     "tbl.new",
     "tbl.open",

@@ -55,6 +55,7 @@ describe("recent files", () => {
     ['"/a.md"', []],
     ['["/a.md", 3, null, {"p":1}, "/b.md"]', ["/a.md", "/b.md"]],
     ['["/a.md", "/a.md", "/b.md"]', ["/a.md", "/b.md"]],
+    ['["n.md", "/a.md", "./b.md", "", "C:\\\\d\\\\c.md", "docs/d.md"]', ["/a.md", "C:\\d\\c.md"]],
     [JSON.stringify(paths(12)), paths(10)],
   ])("loads %j as %j", (stored, expected) => {
     expect(parseRecentFiles(stored)).toEqual(expected);

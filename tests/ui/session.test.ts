@@ -141,6 +141,12 @@ describe("restoring", () => {
     expect(restored!.tabs[restored!.activeIndex].path).toBe("/d/c.md");
   });
 
+  it("never binds a tab or the folder to a relative path", async () => {
+    const restored = await restore({ v: 1, tabs: [clean("a.md"), clean("./d/a.md"), clean("/d/a.md")], folder: "d" });
+    expect(restored!.tabs.map((t) => t.path)).toEqual(["/d/a.md"]);
+    expect(restored!.folder).toBeNull();
+  });
+
   it("returns nothing when every entry is skipped", async () => {
     expect(await restore({ v: 1, tabs: [clean("/d/gone.md"), clean("/d/also-gone.md")] })).toBeNull();
   });
@@ -163,6 +169,7 @@ describe("restoring", () => {
     [{ path: "", dirty: false, text: "x" }, { path: null, dirty: false, text: "x", eol: "lf", bom: false }],
     [{ path: 7, dirty: "yes", text: 5, eol: "CRLF", bom: 1 }, { path: null, dirty: false, text: "", eol: "lf", bom: false }],
     [{ text: "only text" }, { path: null, dirty: false, text: "only text", eol: "lf", bom: false }],
+    [{ path: "notes/n.md", dirty: true, text: "kept" }, { path: null, dirty: true, text: "kept", eol: "lf", bom: false }],
   ])("reads the entry %j as %j", async (entry, expected) => {
     const restored = await restore({ v: 1, tabs: [entry] });
     expect(restored!.tabs).toEqual([expected]);

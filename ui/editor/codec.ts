@@ -89,6 +89,11 @@ export function dirName(path: string): string {
   return cut < 0 ? "" : path.slice(0, cut);
 }
 
+/** "/x", "\\server\x" or "C:\x": a path that does not depend on a working folder. */
+export function isAbsolutePath(path: string): boolean {
+  return /^(\/|\\\\|[A-Za-z]:[\\/])/.test(path);
+}
+
 /** The ending a chosen file name gets: `add`, unless it already ends in one of `keep`. */
 export interface FileEnding {
   readonly add: string;

@@ -58,11 +58,15 @@ function channel(name: Channel): MessageHandler {
   return found;
 }
 
+// The host answers only requests carrying the key it gives the page's top
+// frame; frames inside the page never see it.
+const hostKey = (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "";
+
 // The engine rejects with an Error whose message is the host's text; callers
 // get that text itself, as the host wrote it.
 async function send<T>(name: Channel, request: { name: string; args: Record<string, unknown> }): Promise<T> {
   try {
-    return (await channel(name).postMessage(request)) as T;
+    return (await channel(name).postMessage({ ...request, key: hostKey })) as T;
   } catch (error) {
     throw error instanceof Error ? error.message : String(error);
   }
@@ -166,6 +170,16 @@ export const startWindowDrag = () => shell<null>("window_start_drag");
 export const setViewZoom = (factor: number) => shell<null>("set_zoom", { factor });
 /** Prints the page through the print dialog, which also offers PDF output. */
 export const printPage = () => shell<null>("print");
+
+/** The texts of the host's message for a page that keeps crashing, in the page's language. */
+export interface CrashNotice {
+  title: string;
+  message: string;
+  reload: string;
+  quit: string;
+}
+
+export const setCrashNotice = (notice: CrashNotice) => shell<null>("set_crash_notice", { ...notice });
 
 export function appVersion(): Promise<string> {
   return shell<string>("app_version");

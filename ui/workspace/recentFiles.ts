@@ -1,6 +1,8 @@
 // The recently used files: absolute paths, most recent first, at most ten,
 // compared as exact strings. Kept in local storage under "recentFiles".
 
+import { isAbsolutePath } from "../editor/codec";
+
 export const recentFilesKey = "recentFiles";
 export const recentFilesLimit = 10;
 
@@ -16,7 +18,8 @@ export function parseRecentFiles(raw: string | null): string[] {
     return [];
   }
   if (!Array.isArray(parsed)) return [];
-  const paths = parsed.filter((entry): entry is string => typeof entry === "string");
+  // A relative entry would be read against whatever folder the program runs in.
+  const paths = parsed.filter((entry): entry is string => typeof entry === "string" && isAbsolutePath(entry));
   return [...new Set(paths)].slice(0, recentFilesLimit);
 }
 

@@ -4,7 +4,7 @@
 // tab also keeps what it knew of its file, so that a change made while the
 // program was not running is noticed at the next start.
 
-import type { DecodedText, Eol, TabMeta } from "../editor/codec";
+import { isAbsolutePath, type DecodedText, type Eol, type TabMeta } from "../editor/codec";
 import { diskRecordOf, parseDiskRecord, type DiskRecord } from "./diskVersions";
 
 export const sessionVersion = 1;
@@ -130,14 +130,18 @@ export async function restoreTabs(session: ParsedSession, readFile: DecodedFileR
   return {
     tabs,
     activeIndex: Math.min(Math.max(wanted, 0), tabs.length - 1),
-    folder: typeof session.folder === "string" && session.folder !== "" ? session.folder : null,
+    folder: typeof session.folder === "string" && isAbsolutePath(session.folder) ? session.folder : null,
   };
 }
 
 async function restoreEntry(entry: unknown, readFile: DecodedFileReader): Promise<RestoredTab | null> {
   if (!isRecord(entry)) return null;
-  const path = typeof entry.path === "string" && entry.path !== "" ? entry.path : null;
   const dirty = entry.dirty === true;
+  // A relative path cannot say which file it meant: a clean tab of one is
+  // dropped, an unsaved one keeps its text as an untitled tab.
+  const stored = typeof entry.path === "string" && entry.path !== "" ? entry.path : null;
+  if (stored !== null && !isAbsolutePath(stored) && !dirty) return null;
+  const path = stored !== null && isAbsolutePath(stored) ? stored : null;
   if (path !== null && !dirty) {
     try {
       const file = await readFile(path);

@@ -2,6 +2,7 @@ import type { LocaleTexts } from "../locales";
 import { chromeMessages } from "./chrome";
 import { dialogMessages } from "./dialogs";
 import { diskMessages } from "./disk";
+import { hostMessages } from "./host";
 import { menuMessages } from "./menu";
 import { searchMessages } from "./search";
 import { settingsMessages } from "./settings";
@@ -20,6 +21,7 @@ const table = {
   ...sidebarMessages,
   ...dialogMessages,
   ...diskMessages,
+  ...hostMessages,
   ...searchMessages,
 };
 
