@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, makeProfile, run, waitFor } from "./harness.mjs";
 import { VIEW, chord, editorText, placeCaret, tabs, type } from "./workspace-helpers.mjs";
@@ -314,4 +314,90 @@ test("under Cyrillic and Greek layouts the editor's and the window's shortcuts a
     await app.quit();
     profile.remove();
   }
+});
+
+test("typing after a list and after a fenced block starts plain paragraphs", async () => {
+  const cases = [
+    ["Enter twice to leave a list", ["- a", "b", "", "para"], "- a\n- b\n\npara"],
+    ["Enter twice after a numbered list", ["1. a", "", "para"], "1. a\n\npara"],
+    ["a line after a fenced block", ["```", "code", "```", "after"], "```\ncode\n```\nafter"],
+    [
+      "a line after a fenced block with a language",
+      ["```js", "let a = 1;", "```", "after"],
+      "```js\nlet a = 1;\n```\nafter",
+    ],
+    [
+      "a line after a fenced block ending in a nested line",
+      ["```js", "if (a) {", "b();", "}", "```", "after"],
+      "```js\nif (a) {\n  b();\n  }\n  ```\nafter",
+    ],
+    [
+      "a line after a fenced block in the middle of the text",
+      ["```", "code", "```", "after"],
+      "```\ncode\n```\nafter\nend",
+      "\nend",
+    ],
+  ];
+  await withDocument("start\n", async (app) => {
+    for (const [name, lines, expected, rest = ""] of cases) {
+      await resetDocument(app, rest);
+      for (const [i, line] of lines.entries()) await type(app, i ? `${Key.ENTER}${line}` : line);
+      await waitFor(async () => (await editorText(app)) === expected, { message: name });
+    }
+  });
+});
+
+test("a new tab starts at its own top, and the view-mode drop-down hands the keys back to the text", async () => {
+  const profile = makeProfile();
+  const long = join(profile.files, "long.md");
+  const other = join(profile.files, "other.md");
+  writeFileSync(long, Array.from({ length: 400 }, (_, i) => `line ${i}`).join("\n"));
+  writeFileSync(other, Array.from({ length: 400 }, (_, i) => `other ${i}`).join("\n"));
+  const app = await launch({ profile, args: [long] });
+  try {
+    await waitFor(async () => (await editorText(app)).startsWith("line 0"), { message: "the long file" });
+    await placeCaret(app, 0);
+    await chord(app, Key.CONTROL, Key.END);
+    const scrollTop = () => app.exec(`return document.querySelector(".editor-pane .cm-scroller").scrollTop;`);
+    await waitFor(async () => (await scrollTop()) > 1000, { message: "the end of the long file in view" });
+    profile.scriptDialogs({ open: [other] });
+    await chord(app, Key.CONTROL, "o");
+    await waitFor(async () => (await editorText(app)).startsWith("other 0"), { message: "the other file" });
+    await waitFor(async () => (await scrollTop()) === 0, { message: "the other file at its top" });
+    // Back in the first tab, it is where it was left.
+    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+    await waitFor(async () => (await editorText(app)).startsWith("line 0"), { message: "the long file again" });
+    await waitFor(async () => (await scrollTop()) > 1000, { message: "the long file's end in view again" });
+
+    // A layout chosen with the keyboard on the drop-down.
+    await app.exec(`document.querySelector(".view-select").focus();`);
+    const before = await app.exec(`return document.querySelector(".view-select").value;`);
+    await type(app, Key.ARROW_DOWN);
+    await waitFor(async () => (await app.exec(`return document.querySelector(".view-select").value;`)) !== before, {
+      message: "another layout",
+    });
+    const chosen = await app.exec(`return document.querySelector(".view-select").value;`);
+    await type(app, "b");
+    await waitFor(async () => (await editorText(app)).includes("b"), { message: "the letter typed into the text" });
+    assert.equal(await app.exec(`return document.querySelector(".view-select").value;`), chosen);
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
+});
+
+test("the toolbar is one row in the default window and keeps its size, like the syntax bar, over a long document", async () => {
+  const bars = (app) =>
+    app.exec(`const tb = document.querySelector(".format-toolbar");
+      const tops = [...tb.children].map((c) => Math.round(c.getBoundingClientRect().top + c.getBoundingClientRect().height / 2));
+      const cut = [...tb.querySelectorAll(".tb-key")].filter((k) => k.scrollWidth > k.clientWidth + 1).length;
+      return { width: innerWidth, rows: new Set(tops).size, toolbar: tb.offsetHeight, syntaxBar: document.querySelector(".syntax-bar").offsetHeight, cut };`);
+  const short = await withDocument("short\n", (app) => bars(app));
+  assert.deepEqual(short, { width: 1200, rows: 1, toolbar: short.toolbar, syntaxBar: 32, cut: 0 });
+  assert.ok(short.toolbar >= 42, `toolbar ${short.toolbar}px`);
+  const long = Array.from(
+    { length: 6000 },
+    (_, i) => `Line ${i} with **bold** text and a [link](https://x.y/${i}).`,
+  ).join("\n");
+  assert.deepEqual(await withDocument(long, (app) => bars(app)), short);
 });

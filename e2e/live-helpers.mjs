@@ -25,7 +25,7 @@ export async function withDocument(text, body) {
     await waitForActiveFile(app, file);
     await waitFor(async () => (await editorText(app)) === text, { message: "the document's text" });
     await placeCaret(app, 0);
-    await body(app);
+    return await body(app);
   } finally {
     await app.quit();
     profile.remove();

@@ -219,8 +219,6 @@ test("local images are chips, web and data images pictures; dragging the handle 
     await waitForText(app, doc.replace(`![lo"go](${picture})`, resized));
     await undo(app);
     await waitForText(app, doc);
-    // On a busy machine the parser may reach the last lines a moment later.
-    const expected = ["🖼 logo and 🖼 画像 and 🖼 cat", "", "{img }", "", "{img }"];
     await waitFor(async () => JSON.stringify(await shownLines(app)) === JSON.stringify(expected), {
       message: "the three kinds of image drawn",
     });

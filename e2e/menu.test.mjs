@@ -157,7 +157,7 @@ test("the recent list keeps ten files, moves a reopened one to the top, drops on
 
     // The submenu lists them by name, then the clearing entry.
     await chord(app, Key.ALT, "f");
-    for (let i = 0; i < 3; i++) await chord(app, Key.ARROW_DOWN);
+    for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
     assert.deepEqual(await highlighted(app), ["最近使ったファイル"]);
     await chord(app, Key.ARROW_RIGHT);
     const listed = await rowsOf(app, ".menu-submenu");
@@ -174,12 +174,12 @@ test("the recent list keeps ten files, moves a reopened one to the top, drops on
     assert.deepEqual(await recent(), reordered.filter((f) => f !== files[9]));
 
     await chord(app, Key.ALT, "f");
-    for (let i = 0; i < 3; i++) await chord(app, Key.ARROW_DOWN);
+    for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
     await chord(app, Key.ARROW_RIGHT);
     await rowByLabel(app, "履歴をクリア").click();
     assert.equal(await localItem(app, "recentFiles"), null);
     await chord(app, Key.ALT, "f");
-    for (let i = 0; i < 3; i++) await chord(app, Key.ARROW_DOWN);
+    for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
     await chord(app, Key.ARROW_RIGHT);
     assert.deepEqual(await rowsOf(app, ".menu-submenu"), [{ label: "（履歴なし）", checked: false, disabled: true }]);
   } finally {

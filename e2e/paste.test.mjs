@@ -9,7 +9,15 @@ import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 
 import { join, resolve } from "node:path";
 import { By, Key } from "selenium-webdriver";
 import { launch, makeProfile, waitFor } from "./harness.mjs";
-import { VIEW, chord, editorText, placeCaret, waitForActiveFile, writeSettingsFile } from "./workspace-helpers.mjs";
+import {
+  VIEW,
+  chord,
+  editorText,
+  placeCaret,
+  type,
+  waitForActiveFile,
+  writeSettingsFile,
+} from "./workspace-helpers.mjs";
 
 const FILL = resolve(process.env.VERDEL_CLIPBOARD_FILL ?? "build/verdel_clipboard_fill");
 
@@ -207,7 +215,11 @@ test("an image pasted or dropped into an untitled document is embedded; a drop p
       app.exec(
         `const v = ${VIEW}; const box = v.coordsAtPos(arguments[0]);
          const dt = new DataTransfer(); ${dataTransferSetup}
-         v.contentDOM.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, clientX: box.left + 1, clientY: (box.top + box.bottom) / 2, bubbles: true, cancelable: true }));`,
+         const at = { dataTransfer: dt, clientX: box.left + 1, clientY: (box.top + box.bottom) / 2, bubbles: true, cancelable: true };
+         // The drop is accepted only when the drag over the text was.
+         const over = new DragEvent("dragover", at);
+         v.contentDOM.dispatchEvent(over);
+         if (over.defaultPrevented) v.contentDOM.dispatchEvent(new DragEvent("drop", at));`,
         at,
         picture,
       );
@@ -232,6 +244,46 @@ test("an image pasted or dropped into an untitled document is embedded; a drop p
     await paste(app, { "text/uri-list": `file://${notes}\r\n`, "image/png": PNG });
     await paste(app, { "text/plain": " after" });
     await settlesTo(app, "before after", "the text pasted after the files");
+  } finally {
+    await close(app);
+  }
+});
+
+test("a 5 MB page converts away from the editor: a marker shows where it goes while typing goes on", async () => {
+  const section = (n) =>
+    `<h2 style="color: rgb(0, 0, 0); font-size: 16px;">Section ${n}</h2>` +
+    `<p style="color: rgb(0, 0, 0); font-size: 16px;">Paragraph ${n} with <b>bold</b> and <a href="https://example.com/${n}">a link</a>.</p>` +
+    `<ul><li>item ${n}</li></ul><pre><code class="language-js">f(${n});\n</code></pre>`;
+  const parts = ['<meta charset="utf-8">'];
+  for (let n = 1, size = 0; size < 5 * 1024 * 1024; n++) size += parts[parts.push(section(n)) - 1].length;
+  const app = await start();
+  try {
+    await placeCaret(app, 0);
+    await setDoc(app, "start: ");
+    const html = parts.join("");
+    await paste(app, { "text/html": html, "text/plain": html.replace(/<[^>]+>/g, " ") });
+    await waitFor(() => app.exec(`return !!document.querySelector(".cm-paste-converting");`), {
+      timeout: 30000,
+      message: "the conversion marker",
+    });
+    await type(app, "typed while converting");
+    assert.equal(await editorText(app), "start: typed while converting");
+    assert.equal(await app.exec(`return !!document.querySelector(".cm-paste-converting");`), true, "still converting");
+
+    const converted = await waitFor(
+      async () => {
+        const text = await editorText(app);
+        return text.length > 1000 && text;
+      },
+      { timeout: 120000, message: "the converted paste" },
+    );
+    assert.ok(
+      converted.startsWith(
+        "start: ## Section 1\n\nParagraph 1 with **bold** and [a link](https://example.com/1).\n\n-   item 1\n\n```js\nf(1);\n```",
+      ),
+    );
+    assert.ok(converted.endsWith("```typed while converting"), converted.slice(-80));
+    assert.equal(await app.exec(`return !!document.querySelector(".cm-paste-converting");`), false);
   } finally {
     await close(app);
   }

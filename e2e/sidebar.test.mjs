@@ -50,10 +50,19 @@ const sidebarText = (app, selector) =>
 const row = (app, path) =>
   app.driver.findElement(By.css(`.sidebar [role="treeitem"][data-path=${JSON.stringify(path)}]`));
 
-/** Opens `folder` through the sidebar's button and the scripted folder chooser. */
-async function openFolder(app, folder) {
+/**
+ * Opens `folder` through the scripted folder chooser, asked for by the
+ * sidebar's button, the toolbar's folder button or File ▸ Open Folder….
+ */
+async function openFolder(app, folder, by = "sidebar") {
   app.profile.scriptDialogs({ folder: [folder] });
-  await app.driver.findElement(By.css(".sidebar-open")).click();
+  if (by === "sidebar") await app.driver.findElement(By.css(".sidebar-open")).click();
+  else if (by === "toolbar") await app.driver.findElement(By.css('.tb-file[aria-label="フォルダ"]')).click();
+  else {
+    await chord(app, Key.ALT, "f");
+    for (let i = 0; i < 3; i++) await chord(app, Key.ARROW_DOWN);
+    await chord(app, Key.ENTER);
+  }
   await waitFor(async () => (await sidebarText(app, ".sidebar-folder-name")) !== null, { message: "the folder row" });
 }
 
@@ -171,10 +180,14 @@ test("the sidebar without a folder, opening one, the tree, show-all, toggling an
       "sub-folders come back expanded",
     );
 
-    // Ctrl+Shift+B hides the sidebar and shows it again as it was.
+    // Ctrl+Shift+B hides the sidebar, handing the keyboard to the document, and shows it again as it was.
+    await app.driver.findElement(By.css(".sidebar-search input")).click();
     await chord(app, Key.CONTROL, Key.SHIFT, "b");
     await waitFor(async () => !(await app.exec(`return !!document.querySelector(".sidebar, .sidebar-resizer");`)), {
       message: "the sidebar to go",
+    });
+    await waitFor(() => app.exec(`return document.activeElement === ${VIEW}.contentDOM;`), {
+      message: "the editor's focus",
     });
     await chord(app, Key.CONTROL, Key.SHIFT, "B");
     await waitFor(async () => (await rowNames(app)).includes("other.txt"), { message: "the sidebar again" });
@@ -214,7 +227,7 @@ test("searching the folder: one request for quick typing, blank queries, the sum
   });
   const app = await launch({ profile });
   try {
-    await openFolder(app, folder);
+    await openFolder(app, folder, "toolbar");
     await waitFor(async () => (await rowNames(app)).length === 3, { message: "the tree" });
     await row(app, join(folder, "two.md")).click();
     await waitForActiveFile(app, join(folder, "two.md"));
@@ -294,7 +307,7 @@ test("image links are relative to the document, or to the folder for an untitled
   });
   const app = await launch({ profile });
   try {
-    await openFolder(app, folder);
+    await openFolder(app, folder, "menu");
     await waitFor(async () => (await rowNames(app)).includes("icon.png"), { message: "the tree" });
     const icon = join(folder, "img", "icon.png");
     for (const [doc, link] of [

@@ -575,13 +575,15 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
         answer(nullptr);
     } else if (name == "print") {
         print(reply, context);
-    } else if (name == "clipboard_image") {
+    } else if (name == "clipboard_image" || name == "clipboard_html") {
         auto* pending = webkit_script_message_reply_ref(reply);
         auto held = GPtr<JSCContext>::share(context);
-        read_clipboard_image([pending, held](core::Result<json> result) {
+        auto answer_later = [pending, held](core::Result<json> result) {
             reply_result(pending, held.get(), result);
             webkit_script_message_reply_unref(pending);
-        });
+        };
+        if (name == "clipboard_image") read_clipboard_image(answer_later);
+        else read_clipboard_html(answer_later);
     } else {
         webkit_script_message_reply_return_error_message(
             reply, ("unknown shell service: " + name).c_str());

@@ -111,4 +111,36 @@ void read_clipboard_image(ClipboardDone done) {
         new ClipboardRead{std::move(done), {}});
 }
 
+namespace {
+
+// Clipboard HTML is UTF-8, or UTF-16 with a byte-order mark as some browsers
+// write it; bytes that are neither become replacement characters.
+std::string html_text(const guchar* bytes, gsize length) {
+    const bool little = length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool big = length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (little || big) {
+        const GString_ utf8{g_convert(reinterpret_cast<const char*>(bytes + 2), static_cast<gssize>(length - 2),
+                                      "UTF-8", little ? "UTF-16LE" : "UTF-16BE", nullptr, nullptr, nullptr)};
+        if (utf8) return utf8.get();
+    }
+    const GString_ valid{g_utf8_make_valid(reinterpret_cast<const char*>(bytes), static_cast<gssize>(length))};
+    return valid.get();
+}
+
+}  // namespace
+
+void read_clipboard_html(ClipboardDone done) {
+    gtk_clipboard_request_contents(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), gdk_atom_intern_static_string("text/html"),
+        +[](GtkClipboard*, GtkSelectionData* selection, gpointer data) {
+            const std::unique_ptr<ClipboardDone> done{static_cast<ClipboardDone*>(data)};
+            gint length = 0;
+            const guchar* bytes =
+                selection ? gtk_selection_data_get_data_with_length(selection, &length) : nullptr;
+            if (!bytes || length <= 0) return (*done)(nlohmann::json(nullptr));
+            (*done)(nlohmann::json(html_text(bytes, static_cast<gsize>(length))));
+        },
+        new ClipboardDone{std::move(done)});
+}
+
 }  // namespace verdel::shell

@@ -15,4 +15,9 @@ using ClipboardDone = std::function<void(core::Result<nlohmann::json>)>;
 // without a web type) is answered as PNG. Answers on the main thread.
 void read_clipboard_image(ClipboardDone done);
 
+// Reads the HTML on the desktop clipboard as it was put there, as UTF-8, or
+// null when it holds none. The engine's own reading of a large page checks
+// and rewrites it first, which holds the page up for seconds.
+void read_clipboard_html(ClipboardDone done);
+
 }  // namespace verdel::shell

@@ -55,6 +55,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "status.selection",
     "status.page",
     "status.saveFailed",
+    "status.converting",
   ],
   lang: ["lang.section"],
   app: ["app.untitled", "app.themeLight", "app.themeGrey", "app.themeDark", "app.dividerTitle"],

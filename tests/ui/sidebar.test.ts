@@ -70,6 +70,9 @@ describe("highlighted matches", () => {
     ["keep Case", "  case ", "keep [Case]"],
     ["anything", "   ", "anything"],
     ["", "a", ""],
+    ["İstanbul istanbul", "stan", "İ[stan]bul i[stan]bul"],
+    ["DİŞ diş", "diş", "DİŞ [diş]"],
+    ["😀 Smile", "smile", "😀 [Smile]"],
   ])("%j with %j reads %j", (text, query, expected) => {
     expect(marked(text, query)).toBe(expected);
   });

@@ -2,7 +2,7 @@
 // state per tab, made by `makeState`, and installs it with `swapState`.
 
 import { useEffect, useRef } from "react";
-import { EditorState } from "@codemirror/state";
+import { EditorState, type StateEffect } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { fontChoices } from "../workspace/settings";
 import { mainEditorExtensions } from "./editorConfig";
@@ -61,6 +61,7 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
     const makeState = (text: string) =>
       EditorState.create({ doc: text, extensions: mainEditorExtensions(optionsOf(latest.current), reports, paste) });
     const created = new EditorView({ state: makeState(latest.current.initialDoc), parent: host.current! });
+    const scrollPositions = new WeakMap<EditorState, StateEffect<unknown>>();
     view.current = created;
     latest.current.onCreated?.({
       view: created,
@@ -68,8 +69,14 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
       // A stored state keeps the slot contents of the moment it was last
       // shown. Installing it is no update, so its caret is reported here:
       // the toolbar and the syntax bar must not go on showing the last tab's.
+      // Each state comes back scrolled where it was left; one shown for the
+      // first time starts at its caret, not at the last one's scroll position.
       swapState: (state) => {
+        scrollPositions.set(created.state, created.scrollSnapshot());
         created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state);
+        const scroll = scrollPositions.get(state);
+        if (!scroll) created.scrollDOM.scrollTop = 0;
+        created.dispatch({ effects: scroll ?? EditorView.scrollIntoView(created.state.selection.main.head) });
         reportCaretState(latest.current, created.state);
       },
     });

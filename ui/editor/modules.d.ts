@@ -1,4 +1,4 @@
-// Type shape of the untyped GitHub-flavoured plugin of the HTML converter.
+// Type shapes of the untyped packages of the HTML converter.
 
 declare module "turndown-plugin-gfm" {
   import type TurndownService from "turndown";
@@ -8,4 +8,9 @@ declare module "turndown-plugin-gfm" {
   export const strikethrough: TurndownService.Plugin;
   export const taskListItems: TurndownService.Plugin;
   export const highlightedCodeBlock: TurndownService.Plugin;
+}
+
+declare module "@mixmark-io/domino" {
+  const domino: { createDocument(html?: string): Document };
+  export default domino;
 }

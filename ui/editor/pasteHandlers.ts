@@ -2,10 +2,12 @@
 // own handling: rich text becomes Markdown, assistant chatter can be
 // stripped, and images are stored through the workspace and linked.
 
+import type { Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import * as host from "../platform/host";
 import { firstImageFile, firstImagePath, readImageFile, type PastedImage } from "./pasteImage";
-import { pastedText } from "./pasteText";
+import { convertLater, inlineHtmlLimit, pasteConversion } from "./pasteConversion";
+import { convertsHtml, finishedPasteText, looksLikeMarkdown, pastedText } from "./pasteText";
 
 export interface PasteContext {
   /** Apply the assistant clean-up to every text paste. */
@@ -13,6 +15,13 @@ export interface PasteContext {
   /** Stores an image and answers the Markdown that shows it, or null. */
   readonly onPasteImage?: (image: PastedImage) => Promise<string | null>;
 }
+
+/** Plain text longer than this comes with HTML too large for the engine to hand over quickly. */
+const largePasteText = 20_000;
+
+// A middle click pastes the primary selection, which only the engine reads.
+const middlePasteWindowMs = 1000;
+let lastMiddlePress = -Infinity;
 
 // A web address pasted onto a selection is the Markdown support's to link.
 function linksSelection(view: EditorView, plain: string): boolean {
@@ -61,10 +70,36 @@ function handlePaste(event: ClipboardEvent, view: EditorView, context: PasteCont
     void insertImage(view, host.clipboardImage(), store);
     return true;
   }
-  const html = data.getData("text/html");
   const plain = data.getData("text/plain");
   if (linksSelection(view, plain)) return false;
-  const text = pastedText(html, plain, context.cleanAiPaste);
+  const cleanAi = context.cleanAiPaste;
+  const finish = (converted: string) => finishedPasteText(converted, plain, cleanAi) ?? plain;
+  if (
+    plain.length > largePasteText &&
+    data.types.includes("text/html") &&
+    !looksLikeMarkdown(plain) &&
+    Date.now() - lastMiddlePress > middlePasteWindowMs
+  ) {
+    // The engine checks and rewrites a large page's HTML before handing it
+    // over, holding the page up for seconds: the host reads it as it is.
+    event.preventDefault();
+    convertLater(
+      view,
+      host.clipboardHtml().then(
+        (html) => html ?? "",
+        () => "",
+      ),
+      finish,
+    );
+    return true;
+  }
+  const html = data.getData("text/html");
+  if (html.length > inlineHtmlLimit && convertsHtml(html, plain)) {
+    event.preventDefault();
+    convertLater(view, Promise.resolve(html), finish);
+    return true;
+  }
+  const text = pastedText(html, plain, cleanAi);
   if (text === null) return false;
   event.preventDefault();
   replaceSelection(view, text);
@@ -86,10 +121,24 @@ function handleDrop(event: DragEvent, view: EditorView, context: PasteContext): 
   return true;
 }
 
-/** The paste and drop handlers of the main pane; `context` is read at each event. */
-export function pasteAndDrop(context: () => PasteContext) {
-  return EditorView.domEventHandlers({
-    paste: (event, view) => handlePaste(event, view, context()),
-    drop: (event, view) => handleDrop(event, view, context()),
-  });
+/** The paste and drop handling of the main pane; `context` is read at each event. */
+export function pasteAndDrop(context: () => PasteContext): Extension {
+  return [
+    EditorView.domEventHandlers({
+      mousedown: (event) => {
+        if (event.button === 1) lastMiddlePress = Date.now();
+        return false;
+      },
+      // Files dragged in from outside are accepted, so that they arrive as
+      // a drop rather than being opened by the web view.
+      dragover: (event) => {
+        const types = event.dataTransfer?.types ?? [];
+        if (types.includes("Files") || types.includes("text/uri-list")) event.preventDefault();
+        return false;
+      },
+      paste: (event, view) => handlePaste(event, view, context()),
+      drop: (event, view) => handleDrop(event, view, context()),
+    }),
+    pasteConversion,
+  ];
 }

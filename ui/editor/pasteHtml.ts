@@ -95,9 +95,12 @@ let converter: TurndownService | undefined;
 // span of this class; in the text it is an ordinary space.
 const convertedSpace = /<span class="?Apple-converted-space"?>((?:&nbsp;|\u00a0| )*)<\/span>/g;
 
-/** The Markdown for a piece of clipboard HTML, trimmed. */
-export function htmlToMarkdown(html: string): string {
+/**
+ * The Markdown for a piece of clipboard HTML, trimmed. The page's own parser
+ * reads the HTML unless `parse` is given (a worker has none).
+ */
+export function htmlToMarkdown(html: string, parse?: (html: string) => HTMLElement): string {
   converter ??= createConverter();
   const spaced = html.replace(convertedSpace, (_span, spaces: string) => spaces.replace(/&nbsp;|\u00a0/g, " "));
-  return converter.turndown(spaced).trim();
+  return converter.turndown(parse ? parse(spaced) : spaced).trim();
 }

@@ -37,15 +37,24 @@ export function cleanAiText(text: string): string {
   return `${out.trim()}\n`;
 }
 
+/** Whether a paste's HTML flavour is to be converted: not when its plain text reads as Markdown. */
+export function convertsHtml(html: string, plain: string): boolean {
+  return html !== "" && !looksLikeMarkdown(plain);
+}
+
 /**
- * The text a paste puts in from its HTML and plain-text flavours, or null when
- * the paste is left to the editor (plain text going in unchanged).
+ * The text a paste puts in, given the Markdown its HTML became ("" for none),
+ * or null when the paste is left to the editor (plain text going in unchanged).
  */
-export function pastedText(html: string, plain: string, cleanAi: boolean): string | null {
-  const converted = html !== "" && !looksLikeMarkdown(plain) ? htmlToMarkdown(html) : "";
+export function finishedPasteText(converted: string, plain: string, cleanAi: boolean): string | null {
   if (cleanAi) {
     const text = converted || plain;
     return text === "" ? null : cleanAiText(text);
   }
   return converted || null;
+}
+
+/** The text a paste puts in from its HTML and plain-text flavours, or null as above. */
+export function pastedText(html: string, plain: string, cleanAi: boolean): string | null {
+  return finishedPasteText(convertsHtml(html, plain) ? htmlToMarkdown(html) : "", plain, cleanAi);
 }

@@ -209,3 +209,9 @@ export const clipboardImage = () => shell<HostImage | null>("clipboard_image");
 
 /** Reads a regular image file by its path, e.g. one dropped from a file manager. */
 export const readImageFile = (path: string) => invoke<HostImage>("read_image_file", { path });
+
+/**
+ * The HTML on the desktop clipboard as it was put there, or null. The engine's
+ * own reading of a large page holds the page up for seconds.
+ */
+export const clipboardHtml = () => shell<string | null>("clipboard_html");

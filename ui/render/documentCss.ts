@@ -141,7 +141,10 @@ function documentCssEntries(fontFamily: string, fontSizePx: number, print: boole
     },
     { selectors: ["th"], declarations: [`background: ${exportStyle.tableHeader}`, "font-weight: 700"] },
     { selectors: ["img"], declarations: ["max-width: 100%"] },
-    { selectors: ["hr"], declarations: ["border: none", `border-top: 1px solid ${exportStyle.rule}`, "margin: 2.55em 0"] },
+    {
+      selectors: ["hr"],
+      declarations: ["border: none", `border-top: 1px solid ${exportStyle.rule}`, "margin: 2.55em 0"],
+    },
     { selectors: ['input[type="checkbox"]'], declarations: ["margin-right: .4em"] },
     "/* 紙とエクスポートは、アプリのテーマにかかわらず常にライト配色 */",
     { selectors: [".hljs-comment", ".hljs-quote"], declarations: ["color: #6a737d"] },
@@ -164,7 +167,9 @@ function safeFontFamily(fontFamily: string | undefined): string {
 }
 
 function safeFontSize(fontSizePx: number | undefined): number {
-  return fontSizePx !== undefined && Number.isFinite(fontSizePx) && fontSizePx > 0 ? fontSizePx : exportStyle.fontSizePx;
+  return fontSizePx !== undefined && Number.isFinite(fontSizePx) && fontSizePx > 0
+    ? fontSizePx
+    : exportStyle.fontSizePx;
 }
 
 function ruleText(scope: string, rule: CssRule): string {
@@ -174,7 +179,11 @@ function ruleText(scope: string, rule: CssRule): string {
 
 /** The document stylesheet with every rule under `scope`. */
 export function buildDocumentCss(scope: string, options: DocumentCssOptions = {}): string {
-  const entries = documentCssEntries(safeFontFamily(options.fontFamily), safeFontSize(options.fontSizePx), options.print === true);
+  const entries = documentCssEntries(
+    safeFontFamily(options.fontFamily),
+    safeFontSize(options.fontSizePx),
+    options.print === true,
+  );
   return entries.map((entry) => (typeof entry === "string" ? entry : ruleText(scope, entry))).join("\n");
 }
 

@@ -40,7 +40,11 @@ export interface ExportSource {
 }
 
 /** Where the save dialog starts: the document's folder, else the open folder, else the host's default. */
-export async function exportDirectory(path: string | null, folder: string | null, host: Pick<ExportHost, "invoke">): Promise<string> {
+export async function exportDirectory(
+  path: string | null,
+  folder: string | null,
+  host: Pick<ExportHost, "invoke">,
+): Promise<string> {
   const chosen = path ? dirName(path) : folder;
   if (chosen) return chosen;
   const fallback = await host.invoke("default_save_dir");
@@ -105,7 +109,10 @@ async function runExport(format: ExportFormat, source: ExportSource, services: E
     });
     if (!chosen) return;
     const path = exportTargetPath(format, chosen);
-    const contents = await format.build(source.text, title, { fontFamily: source.fontFamily, fontSizePx: source.fontSize });
+    const contents = await format.build(source.text, title, {
+      fontFamily: source.fontFamily,
+      fontSizePx: source.fontSize,
+    });
     await services.host.invoke("write_text_file", { path, contents });
   } catch (error) {
     await services.host

@@ -1,12 +1,19 @@
 // Small controls that write a view preference: the font and text zoom at the
 // right end of the toolbar, the view mode in the tab strip.
 
-import type { MouseEvent } from "react";
+import type { ChangeEvent, MouseEvent } from "react";
 import { localeBinding } from "../i18n";
 import { fontChoices, layoutChoices } from "./settings";
 
 // The zoom buttons keep the editor's focus.
 const keepFocus = (event: MouseEvent) => event.preventDefault();
+
+// A drop-down gives the keyboard back once a choice is made: left focused,
+// the next letters typed would choose again instead of reaching the text.
+function choose(event: ChangeEvent<HTMLSelectElement>, onChange: (value: string) => void): void {
+  event.currentTarget.blur();
+  onChange(event.target.value);
+}
 
 export interface FontSelectProps {
   readonly value: string;
@@ -16,7 +23,12 @@ export interface FontSelectProps {
 export function FontSelect({ value, onChange }: FontSelectProps) {
   const { t } = localeBinding();
   return (
-    <select className="theme-select font-select" title={t("menu.font")} value={value} onChange={(e) => onChange(e.target.value)}>
+    <select
+      className="theme-select font-select"
+      title={t("menu.font")}
+      value={value}
+      onChange={(e) => choose(e, onChange)}
+    >
       {fontChoices.map((choice) => (
         <option key={choice.value} value={choice.value}>
           {choice.label}
@@ -54,7 +66,12 @@ export interface LayoutSelectProps {
 export function LayoutSelect({ value, onChange }: LayoutSelectProps) {
   const { t } = localeBinding();
   return (
-    <select className="theme-select view-select" title={t("layout.viewMode")} value={value} onChange={(e) => onChange(e.target.value)}>
+    <select
+      className="theme-select view-select"
+      title={t("layout.viewMode")}
+      value={value}
+      onChange={(e) => choose(e, onChange)}
+    >
       {layoutChoices.map((choice) => (
         <option key={choice.id} value={choice.id}>
           {t(choice.labelKey)}

@@ -160,7 +160,10 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
           <>
             <FontSelect
               value={settings.fontFamily}
-              onChange={(fontFamily) => updateSettings({ ...settingsStore.get(), fontFamily })}
+              onChange={(fontFamily) => {
+                updateSettings({ ...settingsStore.get(), fontFamily });
+                workspace.view()?.focus();
+              }}
             />
             <ZoomControl zoom={state.textZoom} onStep={workspace.stepTextZoom} />
           </>
@@ -191,7 +194,10 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         slot={
           <LayoutSelect
             value={settings.defaultLayout}
-            onChange={(defaultLayout) => updateSettings({ ...settingsStore.get(), defaultLayout })}
+            onChange={(defaultLayout) => {
+              updateSettings({ ...settingsStore.get(), defaultLayout });
+              workspace.view()?.focus();
+            }}
           />
         }
       />

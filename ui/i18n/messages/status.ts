@@ -2,6 +2,12 @@ import type { LocaleTexts } from "../locales";
 
 // The status bar and its encoding chooser.
 export const statusMessages = {
+  "status.converting": {
+    ja: "貼り付けを変換中…",
+    en: "Converting the paste…",
+    es: "Convirtiendo lo pegado…",
+    zh: "正在转换粘贴内容…",
+  },
   "status.saving": {
     ja: "保存中…",
     en: "Saving…",

@@ -22,15 +22,15 @@ function Page({ children }: { children?: ReactElement | ReactElement[] }) {
 
 /** A page with a band of colour carrying one to three letters. */
 function labelled(colour: string, label: string): ReactElement {
-  const fit = label.length >= 3 ? { textLength: 19, lengthAdjust: "spacingAndGlyphs" as const } : {};
+  const fit = label.length >= 3 ? { textLength: 21, lengthAdjust: "spacingAndGlyphs" as const } : {};
   return (
     <Page>
-      <rect x="3" y="15" width="23" height="13" rx="2.5" fill={colour} />
+      <rect x="2.5" y="13.5" width="24" height="15.5" rx="2.5" fill={colour} />
       <text
         x="14.5"
-        y="25.2"
+        y="25.6"
         fill={ink}
-        fontSize={label.length >= 3 ? 10 : 11.5}
+        fontSize={label.length >= 3 ? 11 : 13.5}
         fontWeight="700"
         fontFamily="system-ui, sans-serif"
         textAnchor="middle"

@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { baseName } from "../../editor/codec";
 import { localeBinding } from "../../i18n";
 import { FileTypeIcon } from "../fileIcons";
@@ -63,6 +63,17 @@ export function Sidebar(props: SidebarProps) {
   const treeArea = useRef<HTMLDivElement>(null);
   const searchBox = useRef<HTMLInputElement>(null);
   const searchShown = query.trim() !== "";
+  const aside = useRef<HTMLElement>(null);
+
+  // Hidden while it has the keyboard, the sidebar hands the keyboard to the
+  // document rather than to nowhere.
+  const leave = callbacks.leave;
+  useLayoutEffect(() => {
+    const element = aside.current;
+    return () => {
+      if (element?.contains(document.activeElement)) requestAnimationFrame(leave);
+    };
+  }, [leave]);
 
   // The row that should have the keyboard: the active file's, else the first.
   const focusTree = useCallback(() => {
@@ -131,7 +142,7 @@ export function Sidebar(props: SidebarProps) {
 
   return (
     <TreeActionsContext.Provider value={actions}>
-      <aside className="sidebar">
+      <aside className="sidebar" ref={aside}>
         <div className="sidebar-header">
           <button type="button" className="sidebar-open" onClick={callbacks.openFolder}>
             {t("sidebar.openFolder")}
@@ -213,7 +224,14 @@ export function Sidebar(props: SidebarProps) {
               role="tree"
               tabIndex={folder !== null && tree.length > 0 ? 0 : -1}
               onFocus={(event) => {
-                if (event.target === event.currentTarget) focusTree();
+                // Tabbing in lands on a row; Shift+Tab out of a row stops here on its way out.
+                const from = event.relatedTarget;
+                if (
+                  event.target === event.currentTarget &&
+                  !(from instanceof Node && event.currentTarget.contains(from))
+                ) {
+                  focusTree();
+                }
               }}
               onKeyDown={(event) => stepTreeFocus(event, callbacks.leave)}
             >
