@@ -301,8 +301,15 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
       const paths = [...new Set(tabs.flatMap((tab) => (tab.path !== null ? [tab.path] : [])))].sort();
       const key = paths.join("\0");
       if (key !== watched) {
+        const before = new Set(watched.split("\0"));
         watched = key;
-        host.watchFiles(paths).catch((error: unknown) => console.error("could not watch", paths, error));
+        // A file may have changed between its reading and the start of its
+        // monitor: one look once the monitor runs covers that moment.
+        const added = paths.filter((path) => !before.has(path));
+        host
+          .watchFiles(paths)
+          .then(() => schedule(added.flatMap((path) => fileTabIds(path))))
+          .catch((error: unknown) => console.error("could not watch", paths, error));
       }
       // A tab keeps its record while it lasts: one that loses its path for a
       // moment (a save-as in flight) still knows its file when it gets one.
