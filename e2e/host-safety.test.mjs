@@ -135,6 +135,25 @@ test("a second launch with a file name that is not UTF-8 hands it over and ends 
   }
 });
 
+test("a named pipe called x.md is refused with a message and the window keeps answering", async () => {
+  const profile = makeProfile();
+  const pipe = join(profile.files, "pipe.md");
+  assert.equal((await run("mkfifo", [pipe])).status, 0);
+  profile.scriptDialogs({ message: ["OK"] });
+  const app = await launch({ profile, args: [pipe] });
+  try {
+    const box = await waitFor(() => profile.dialogLog().find((d) => d.kind === "message")?.request, {
+      timeout: 20000,
+      message: "the error box",
+    });
+    assert.match(box.message, /通常のファイルではありません/);
+    assert.deepEqual(await app.invoke("read_text_file", { path: pipe }), { ok: false, error: "通常のファイルではありません" });
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
+});
+
 test("the program starts alone when its lock file cannot be opened", async () => {
   const profile = makeProfile();
   // A folder where the lock file should be: it cannot be opened.

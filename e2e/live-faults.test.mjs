@@ -1,6 +1,7 @@
 // What is typed in the live view lands where the caret is shown, and the
 // widgets' write-backs keep the text they do not mean to change.
 
+import { spawn } from "node:child_process";
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
@@ -400,4 +401,51 @@ test("the toolbar is one row in the default window and keeps its size, like the 
     (_, i) => `Line ${i} with **bold** text and a [link](https://x.y/${i}).`,
   ).join("\n");
   assert.deepEqual(await withDocument(long, (app) => bars(app)), short);
+});
+
+test("a Japanese input-method composition on a table's row and a list item ends as the composed text there", async () => {
+  const profile = makeProfile();
+  // The engine's script runs on the system's Python, which has its bindings.
+  const env = { ...profile.env, GTK_IM_MODULE: "ibus", XMODIFIERS: "@im=ibus", PATH: `/usr/bin:${profile.env.PATH}` };
+  Object.assign(profile.env, env);
+  const daemon = spawn("ibus-daemon", ["--xim", "--replace", "--panel", "disable", "--cache", "refresh"], {
+    env,
+    stdio: "ignore",
+  });
+  const xdotool = (...args) => run("xdotool", args, { env });
+  const doc = `${table}\n\n- item\n`;
+  const file = join(profile.files, "ime.md");
+  writeFileSync(file, doc);
+  const app = await launch({ profile, args: [file] });
+  try {
+    await waitFor(async () => (await editorText(app)) === doc, { message: "the document" });
+    // The engine list is read in the background after the daemon starts.
+    await waitFor(
+      async () => {
+        await run("ibus", ["engine", "anthy"], { env });
+        return (await run("ibus", ["engine"], { env })).stdout.trim() === "anthy";
+      },
+      { timeout: 30000, interval: 500, message: "the Japanese engine" },
+    );
+    const cases = [
+      ["a table row", table.length, "nihongo", "にほんご", ["| A | B |", "|---|---|", "| 1 | 2 |にほんご"]],
+      ["a list item", doc.indexOf("item") + 4, "kana", "かな", ["{table}", "", "• itemかな"]],
+    ];
+    let expected = doc;
+    for (const [name, at, keys, composed, shown] of cases) {
+      const pos = expected.indexOf(doc.slice(at - 4, at)) + 4;
+      await placeCaret(app, pos);
+      // Ctrl+J puts the engine in hiragana input; it stays so.
+      if (expected === doc) await xdotool("key", "ctrl+j");
+      await xdotool("type", "--delay", "60", keys);
+      await xdotool("key", "Return");
+      expected = expected.slice(0, pos) + composed + expected.slice(pos);
+      await waitFor(async () => (await editorText(app)) === expected, { message: `${name}: the composed text` });
+      assert.deepEqual((await shownLines(app)).slice(0, shown.length), shown, name);
+    }
+  } finally {
+    await app.quit();
+    daemon.kill();
+    profile.remove();
+  }
 });

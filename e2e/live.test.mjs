@@ -36,7 +36,16 @@ test("marks stay hidden wherever the caret is, and the caret steps over each hid
     "",
   ].join("\n");
   await withDocument(doc, async (app) => {
-    const shown = ["bold text", "<cm-lp-h1>Title", "#Title", "<cm-lp-quote>quote", "lazy line", "see site ok", "both x", ""];
+    const shown = [
+      "bold text",
+      "<cm-lp-h1>Title",
+      "#Title",
+      "<cm-lp-quote>quote",
+      "lazy line",
+      "see site ok",
+      "both x",
+      "",
+    ];
     assert.deepEqual(await shownLines(app), shown);
     const insides = ["bold", "Title", "quote", "site", "both"].map((word) => doc.indexOf(word) + 2);
     for (const inside of insides) {
@@ -157,7 +166,7 @@ test("bullets and rules are drawn from each line's text: ordered numbers stay, r
 
 test("local images are chips, web and data images pictures; dragging the handle writes an img tag with the width", async () => {
   const doc = [
-    "![logo](img/a.png) and ![](b.png) and <img src=\"c.png\" alt=\"cat\">",
+    '![logo](img/a.png) and ![](b.png) and <img src="c.png" alt="cat">',
     "",
     `![lo"go](${picture})`,
     "",
@@ -242,7 +251,8 @@ test("table buttons delete a column or a row by rewriting the table as normalise
       { header: ["one"], columns: [], rows: ["この行を削除×"] },
       { header: ["q", "r"], columns: Array(2).fill("この列を削除×"), rows: ["この行を削除×"] },
     ]);
-    const cell = await app.exec(`const td = document.querySelectorAll(".cm-lp-table")[1].querySelector("tbody td:not(.cm-lp-tbl-gutter)");
+    const cell =
+      await app.exec(`const td = document.querySelectorAll(".cm-lp-table")[1].querySelector("tbody td:not(.cm-lp-tbl-gutter)");
       return { links: [...td.querySelectorAll("a")].map((a) => [a.textContent, a.getAttribute("href"), a.target]), code: td.querySelector("code").innerHTML };`);
     assert.deepEqual(cell, {
       links: [
@@ -289,15 +299,22 @@ test("the live view follows the scrolled viewport, keeps unchanged widgets, and 
   await withDocument(doc, async (app) => {
     // Widgets equal to the ones drawn keep their elements: the picture does
     // not reload and the table is not rebuilt while typing elsewhere.
-    await waitFor(() => app.exec(`return !!document.querySelector(".cm-lp-img") && !!document.querySelector(".cm-lp-tablewrap");`), {
-      message: "the picture and the table drawn",
-    });
-    await app.exec(`document.querySelector(".cm-lp-img").kept = true; document.querySelector(".cm-lp-tablewrap").kept = true;`);
+    await waitFor(
+      () => app.exec(`return !!document.querySelector(".cm-lp-img") && !!document.querySelector(".cm-lp-tablewrap");`),
+      {
+        message: "the picture and the table drawn",
+      },
+    );
+    await app.exec(
+      `document.querySelector(".cm-lp-img").kept = true; document.querySelector(".cm-lp-tablewrap").kept = true;`,
+    );
     await placeCaret(app, 3);
     await type(app, " typed");
     await waitForText(app, doc.replace("top", "top typed"));
     assert.deepEqual(
-      await app.exec(`return [document.querySelector(".cm-lp-img").kept, document.querySelector(".cm-lp-tablewrap").kept];`),
+      await app.exec(
+        `return [document.querySelector(".cm-lp-img").kept, document.querySelector(".cm-lp-tablewrap").kept];`,
+      ),
       [true, true],
     );
 

@@ -15,6 +15,7 @@ import {
   tabs,
   type,
   waitForActiveFile,
+  writeSettingsFile,
 } from "./workspace-helpers.mjs";
 
 // ---- helpers ------------------------------------------------------------------
@@ -339,6 +340,8 @@ test("creating, renaming and trashing entries, with the context menu and the key
   // Under the private home, on the disk: the desktop trash works there.
   const folder = makeTree(join(profile.home, "work"), {});
   const trash = join(profile.data, "Trash", "files");
+  // Modified documents stay modified until the test saves them.
+  writeSettingsFile(profile, { autoSave: false });
   const app = await launch({ profile });
   try {
     await openFolder(app, folder);
@@ -421,6 +424,15 @@ test("creating, renaming and trashing entries, with the context menu and the key
     await type(app, Key.ARROW_DOWN);
     await waitFor(async () => (await focusedName(app)) === "notes", { message: "the first row focused" });
     await type(app, Key.ARROW_DOWN);
+    assert.equal(await focusedName(app), "draft.md");
+    // ← goes up to the folder, then folds it; → unfolds it, then goes down into it.
+    await type(app, Key.ARROW_LEFT);
+    assert.equal(await focusedName(app), "notes");
+    await type(app, Key.ARROW_LEFT);
+    await waitFor(async () => !(await rowNames(app)).includes("draft.md"), { message: "the folder folded" });
+    await type(app, Key.ARROW_RIGHT);
+    await waitFor(async () => (await rowNames(app)).includes("draft.md"), { message: "the folder unfolded" });
+    await type(app, Key.ARROW_RIGHT);
     assert.equal(await focusedName(app), "draft.md");
     await type(app, Key.ARROW_DOWN);
     assert.equal(await focusedName(app), "plan.md");

@@ -10,6 +10,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libicu-dev libgtest-dev googletest
   clang-format webkit2gtk-driver xvfb xauth openbox dbus dbus-x11 wmctrl xdotool x11-utils x11-xkb-utils procps
   poppler-utils ripgrep fonts-noto-cjk fonts-noto-color-emoji
+  ibus ibus-anthy ibus-gtk3 python3-gi
 )
 if ! command -v node >/dev/null 2>&1; then packages+=(nodejs npm); fi
 

@@ -1,6 +1,7 @@
 #include "core/text_files.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,9 +96,11 @@ Result<std::string> final_name(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        // One byte more than a path may hold, so a full buffer means too long.
+        std::vector<char> target(PATH_MAX + 1);
         const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n < 0) return os_error(errno);
+        if (static_cast<std::size_t>(n) == target.size()) return os_error(ENAMETOOLONG);
         std::string next{target.data(), static_cast<std::size_t>(n)};
         if (!next.starts_with('/')) {
             std::string folder = folder_of(path);

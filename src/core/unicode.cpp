@@ -126,6 +126,11 @@ bool is_low_surrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 }  // namespace
 
 std::string json_with_paired_surrogates(std::string_view json_text) {
+    // Most requests hold no escaped surrogate at all, documents included.
+    if (json_text.find("\\ud") == std::string_view::npos &&
+        json_text.find("\\uD") == std::string_view::npos && is_valid_utf8(json_text)) {
+        return std::string{json_text};
+    }
     const std::string valid = to_valid_utf8(json_text);
     std::string out;
     out.reserve(valid.size());

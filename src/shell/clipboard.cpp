@@ -119,11 +119,13 @@ std::string html_text(const guchar* bytes, gsize length) {
     const bool little = length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
     const bool big = length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     if (little || big) {
-        const GString_ utf8{g_convert(reinterpret_cast<const char*>(bytes + 2), static_cast<gssize>(length - 2),
-                                      "UTF-8", little ? "UTF-16LE" : "UTF-16BE", nullptr, nullptr, nullptr)};
+        const GString_ utf8{g_convert(reinterpret_cast<const char*>(bytes + 2),
+                                      static_cast<gssize>(length - 2), "UTF-8",
+                                      little ? "UTF-16LE" : "UTF-16BE", nullptr, nullptr, nullptr)};
         if (utf8) return utf8.get();
     }
-    const GString_ valid{g_utf8_make_valid(reinterpret_cast<const char*>(bytes), static_cast<gssize>(length))};
+    const GString_ valid{
+        g_utf8_make_valid(reinterpret_cast<const char*>(bytes), static_cast<gssize>(length))};
     return valid.get();
 }
 

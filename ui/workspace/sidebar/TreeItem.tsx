@@ -38,9 +38,13 @@ export function TreeItem({ node, depth }: TreeItemProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const key = event.key;
     if (key === "Enter" || key === " ") activate();
-    else if (key === "ArrowRight" && node.is_dir && !open) setExpanded(true);
-    else if (key === "ArrowLeft" && node.is_dir && open && !newInside) setExpanded(false);
-    else if (key === "F2")
+    else if (key === "ArrowRight" && node.is_dir) {
+      if (open) firstChildRow(event.currentTarget)?.focus();
+      else setExpanded(true);
+    } else if (key === "ArrowLeft") {
+      if (node.is_dir && open && !newInside) setExpanded(false);
+      else parentRow(event.currentTarget)?.focus();
+    } else if (key === "F2")
       actions.startEdit({ kind: "rename", path: node.path, initial: node.name, isDir: node.is_dir });
     else if (key === "Delete") actions.remove(node);
     else if (key === "ContextMenu" || (key === "F10" && event.shiftKey)) {
@@ -92,6 +96,19 @@ export function TreeItem({ node, depth }: TreeItemProps) {
       )}
     </>
   );
+}
+
+// A folder's children follow its row in a group of their own.
+function firstChildRow(row: HTMLElement): HTMLElement | null {
+  const group = row.nextElementSibling;
+  return group?.getAttribute("role") === "group" ? group.querySelector<HTMLElement>('[role="treeitem"]') : null;
+}
+
+function parentRow(row: HTMLElement): HTMLElement | null {
+  const group = row.parentElement;
+  if (group?.getAttribute("role") !== "group") return null;
+  const parent = group.previousElementSibling;
+  return parent instanceof HTMLElement && parent.getAttribute("role") === "treeitem" ? parent : null;
 }
 
 export function NewEntryEditor({ edit, depth }: { edit: SidebarEdit; depth: number }) {
