@@ -12,6 +12,7 @@ import { buildPrintCss } from "../render/documentCss";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
 import {
   AboutDialog,
+  DiskChangeBar,
   EditorArea,
   FrameBody,
   GoToLineDialog,
@@ -38,7 +39,7 @@ import { FontSelect, LayoutSelect, useCtrlWheelZoom, ZoomControl } from "./ViewC
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
-import { activeDirty, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
+import { activeDirty, activeOutsideStatus, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
 import "../styles/sidebar.css";
 import "../styles/workspace.css";
@@ -187,6 +188,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         onSelect={workspace.switchTab}
         onClose={workspace.closeTab}
         onNew={workspace.newDocument}
+        outside={state.outside}
         renderIcon={(name) => <FileTypeIcon name={name} size={15} />}
         slot={
           <LayoutSelect
@@ -199,8 +201,19 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         }
       />
     ),
-    [state.tabs, state.activeTabId, settings.defaultLayout, updateSettings, settingsStore, workspace],
+    [state.tabs, state.activeTabId, state.outside, settings.defaultLayout, updateSettings, settingsStore, workspace],
   );
+  const outside = activeOutsideStatus(state);
+  const changedTab = outside === "changed" ? activeTab(state) : undefined;
+  const diskNotice = changedTab?.path ? (
+    <DiskChangeBar
+      name={changedTab.title}
+      onChoose={(choice) => {
+        workspace.resolveOutsideChange(choice);
+        workspace.view()?.focus();
+      }}
+    />
+  ) : undefined;
   const storePaperWidth = useCallback(
     (paperWidth: number) => updateSettings({ ...settingsStore.get(), paperWidth }),
     [updateSettings, settingsStore],
@@ -313,7 +326,9 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             {settings.sidebarVisible && (
               <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
             )}
-            <EditorArea tabStrip={tabStrip}>{editorPanes}</EditorArea>
+            <EditorArea tabStrip={tabStrip} notice={diskNotice}>
+              {editorPanes}
+            </EditorArea>
           </FrameBody>
           <StatusBar
             caret={caret}
@@ -322,6 +337,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             saving={state.saving}
             activeDirty={activeDirty(state)}
             currentPath={currentPath(state)}
+            outside={outside}
             saveFailure={activeSaveFailure(state)}
             activeTab={activeTab(state)}
             pageIndicator={pageIndicator}
