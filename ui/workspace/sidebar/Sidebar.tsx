@@ -118,12 +118,11 @@ export function Sidebar(props: SidebarProps) {
 
   const closeMenu = useCallback(
     (byKey: boolean) => {
-      setMenu((shown) => {
-        if (byKey && shown) requestAnimationFrame(() => focusRow(shown.node.path));
-        return null;
-      });
+      const row = menu?.node.path;
+      setMenu(null);
+      if (byKey && row !== undefined) requestAnimationFrame(() => focusRow(row));
     },
-    [focusRow],
+    [menu, focusRow],
   );
 
   const onSearchKey = (event: KeyboardEvent<HTMLInputElement>) => {
