@@ -305,6 +305,7 @@ test("image links are relative to the document, or to the folder for an untitled
     "index.md": "",
     "posts/p.md": "",
     "img/icon.png": "png",
+    "img/my shot.png": "png",
   });
   const app = await launch({ profile });
   try {
@@ -325,6 +326,12 @@ test("image links are relative to the document, or to the folder for an untitled
         "the editor has the focus",
       );
     }
+    // A target with a space goes inside angle brackets, so it stays one link.
+    await placeCaret(app, Number.MAX_SAFE_INTEGER);
+    await row(app, join(folder, "img", "my shot.png")).click();
+    await waitFor(async () => (await editorText(app)) === "![](../img/icon.png)![](<../img/my shot.png>)", {
+      message: "the bracketed link",
+    });
     await chord(app, Key.CONTROL, "n");
     await waitFor(async () => (await activeTab(app)).tip !== join(folder, "posts", "p.md"), { message: "a new tab" });
     await row(app, icon).click();

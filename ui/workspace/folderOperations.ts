@@ -7,7 +7,7 @@ import type { EditorView } from "@codemirror/view";
 import { baseName, dirName, isSameOrInside, untitledTitle, type TabMeta } from "../editor/codec";
 import { translate } from "../i18n";
 import * as host from "../platform/host";
-import { imageLinkTarget, movedPath, recentAfterRename } from "./entryPaths";
+import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "./entryPaths";
 import { createFolderSearch, type SearchHit } from "./folderSearch";
 import { storeShowAll, type TreeNode } from "./folderTree";
 import type { WorkspaceState } from "./workspaceState";
@@ -128,7 +128,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
     const documentPath = state.tabs.find((tab) => tab.id === state.activeTabId)?.path ?? null;
     const base = documentPath !== null ? dirName(documentPath) : state.folder;
     view.focus();
-    view.dispatch(view.state.replaceSelection(`![](${imageLinkTarget(base, imagePath)})`), {
+    view.dispatch(view.state.replaceSelection(`![](${linkDestination(imageLinkTarget(base, imagePath))})`), {
       scrollIntoView: true,
       userEvent: "input",
     });
