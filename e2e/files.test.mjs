@@ -4,10 +4,10 @@
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { Button, By, Key } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep } from "./harness.mjs";
+import { launch, makeProfile, run, waitFor, sleep } from "./harness.mjs";
 import {
   VIEW,
   activeTab,
@@ -59,7 +59,7 @@ const closeQuestion = (name) => ({
 
 test("a failed Ctrl+S shows the host's text in a box; a failed auto-save is marked in the status bar, without a box, until a save succeeds", async () => {
   const profile = makeProfile();
-  const folder = join(profile.files, "gone");
+  const folder = join(profile.files, "locked");
   mkdirSync(folder);
   const file = join(folder, "notes.md");
   writeFileSync(file, "start\n");
@@ -67,14 +67,22 @@ test("a failed Ctrl+S shows the host's text in a box; a failed auto-save is mark
   try {
     await waitForActiveFile(app, file);
     await countWrites(app);
-    rmSync(folder, { recursive: true });
+    // The folder becomes read-only with the file in it unchanged, so every
+    // write fails (a file deleted on disk would not be written at all).
+    for (const args of [
+      ["--bind", folder, folder],
+      ["-o", "remount,bind,ro", folder],
+    ]) {
+      const mounted = await run("mount", args);
+      assert.equal(mounted.status, 0, mounted.stderr);
+    }
 
     await placeCaretAtEnd(app);
     await type(app, "A");
     await waitFor(async () => (await saveCell(app)).failed, { message: "the failed auto-save" });
     const marked = await saveCell(app);
     assert.equal(marked.text, "保存に失敗");
-    assert.match(marked.title, /\(os error 2\)$/, "the host's text on the cell");
+    assert.match(marked.title, /\(os error 30\)$/, "the host's text on the cell");
     // Each pause in typing tries again; none of the tries raises a box.
     await type(app, "B");
     await waitFor(async () => (await writesDone(app)) === 2, { message: "the second auto-save" });
@@ -88,7 +96,7 @@ test("a failed Ctrl+S shows the host's text in a box; a failed auto-save is mark
     assert.deepEqual(await nextBox(profile, 0), { message: marked.title, title: "保存に失敗", kind: "error" });
     assert.equal((await activeTab(app)).dirty, true);
 
-    mkdirSync(folder);
+    await run("umount", [folder]);
     await chord(app, Key.CONTROL, "s");
     await waitFor(() => readFileSync(file, "utf8") === "start\nAB", { message: "the written file" });
     await waitFor(async () => (await saveCell(app)).text === "保存済み", { message: "the saved state" });
@@ -96,6 +104,7 @@ test("a failed Ctrl+S shows the host's text in a box; a failed auto-save is mark
     assert.equal((await activeTab(app)).dirty, false);
     assert.equal(requestsOf(profile, "message").length, 1);
   } finally {
+    await run("umount", [folder]);
     await app.quit();
     profile.remove();
   }

@@ -230,6 +230,7 @@ test("text typed while an auto-save is being written is kept and leaves the tab 
   try {
     await waitForActiveFile(app, file);
     // Hold every file write for a second on its way to the host, so typing can happen during it.
+    // The page keeps the handler object, else the engine may collect it and hand out a fresh one.
     await app.exec(`
       // Held, so that the engine does not collect the wrapper and hand out a new one without the hold.
       const handler = (window.__invokeHandler = window.webkit.messageHandlers.invoke);

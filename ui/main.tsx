@@ -1,6 +1,6 @@
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
-import { keepCrashNoticeTranslated } from "./platform/crashNotice";
+import { keepCrashNoticeTranslated } from "./workspace/crashNotice";
 
 createRoot(document.getElementById("root")!).render(<App />);
 keepCrashNoticeTranslated();

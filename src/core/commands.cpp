@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app_data.hpp"
+#include "core/file_watch.hpp"
 #include "core/fs_ops.hpp"
 #include "core/images.hpp"
 #include "core/walks.hpp"
@@ -18,8 +19,9 @@ using nlohmann::json;
 using Reply = nlohmann::ordered_json;
 
 // `path` is a full path and `name` a name or part of one: neither may hold a
-// NUL, which the system would take as the end of the text.
-enum class Kind { text, path, name, boolean };
+// NUL, which the system would take as the end of the text. `paths` is a list
+// of full paths.
+enum class Kind { text, path, name, boolean, paths };
 
 struct Param {
     const char* name;
@@ -33,6 +35,9 @@ public:
     explicit Args(const json& object) : object_(object) {}
     std::string text(const char* name) const { return object_.at(name).get<std::string>(); }
     bool flag(const char* name) const { return object_.at(name).get<bool>(); }
+    std::vector<std::string> texts(const char* name) const {
+        return object_.at(name).get<std::vector<std::string>>();
+    }
 
 private:
     const json& object_;
@@ -160,6 +165,18 @@ const std::vector<Command>& command_table() {
          Runs::on_worker,
          {{"path", Kind::path}, {"showAll", Kind::boolean}},
          [](const Args& a, HostContext&) { return read_tree_json(a.text("path"), a.flag("showAll")); }},
+        {"file_stamps",
+         Runs::inline_now,
+         {{"paths", Kind::paths}},
+         [](const Args& a, HostContext&) -> Result<std::string> { return text_of(file_stamps(a.texts("paths"))); }},
+        {"watch_files",
+         Runs::inline_now,
+         {{"paths", Kind::paths}},
+         [](const Args& a, HostContext& c) -> Result<std::string> {
+             if (!c.watch) return Error{"watching files is not available"};
+             c.watch(a.texts("paths"));
+             return text_of(Reply(nullptr));
+         }},
         {"search_dir",
          Runs::on_worker,
          {{"dir", Kind::path}, {"query", Kind::text}},
@@ -168,10 +185,22 @@ const std::vector<Command>& command_table() {
     return table;
 }
 
-const char* kind_name(Kind kind) { return kind == Kind::boolean ? "a boolean" : "a string"; }
+const char* kind_name(Kind kind) {
+    switch (kind) {
+        case Kind::boolean: return "a boolean";
+        case Kind::paths: return "an array of strings";
+        default: return "a string";
+    }
+}
 
 bool has_kind(const json& value, Kind kind) {
-    return kind == Kind::boolean ? value.is_boolean() : value.is_string();
+    switch (kind) {
+        case Kind::boolean: return value.is_boolean();
+        case Kind::paths:
+            return value.is_array() &&
+                   std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
+        default: return value.is_string();
+    }
 }
 
 // The refusal of a path or name argument, or nothing when it is usable.
@@ -209,7 +238,14 @@ Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
     }
     for (const Param& param : command.params) {
         if (param.kind == Kind::boolean) continue;
-        if (auto refused = refusal(args.at(param.name).get_ref<const std::string&>(), param.kind)) {
+        const json& value = args.at(param.name);
+        if (param.kind == Kind::paths) {
+            for (const json& path : value) {
+                if (auto refused = refusal(path.get_ref<const std::string&>(), Kind::path)) {
+                    return Error{std::move(*refused)};
+                }
+            }
+        } else if (auto refused = refusal(value.get_ref<const std::string&>(), param.kind)) {
             return Error{std::move(*refused)};
         }
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,9 @@ struct HostContext {
     UserFolders folders;
     // Moves a path to the desktop trash; supplied by the platform layer.
     std::function<Result<void>(const std::string&)> trash;
+    // Replaces the set of files watched for changes made outside the
+    // program; supplied by the platform layer.
+    std::function<void(const std::vector<std::string>&)> watch{};
 };
 
 enum class Runs { inline_now, on_worker };

@@ -199,7 +199,11 @@ std::string text_arg(const json& args, const char* name) {
 App::App(AppOptions options)
     : options_(std::move(options)),
       pending_(options_.pending_open),
-      host_{pending_, options_.folders, trash_to_desktop},
+      watcher_([this](const core::FileChange& change) {
+          emit("file-changed", json{{"path", change.path}, {"kind", core::change_kind_name(change.kind)}});
+      }),
+      host_{pending_, options_.folders, trash_to_desktop,
+            [this](const std::vector<std::string>& paths) { watcher_.watch(paths); }},
       page_key_(new_page_key()) {
     g_resources_register(verdel_ui_get_resource());
     build_web_view();
@@ -336,6 +340,14 @@ void App::build_window() {
                          app->window_ = nullptr;
                          app->view_ = nullptr;
                          gtk_main_quit();
+                     }),
+                     this);
+    // The page looks at its files again whenever the user comes back: a
+    // change the monitors missed is caught then.
+    g_signal_connect(window_, "focus-in-event",
+                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                         static_cast<App*>(self)->emit("window-focus", nullptr);
+                         return FALSE;
                      }),
                      this);
     g_signal_connect(window_, "size-allocate",

@@ -11,6 +11,7 @@
 
 #include "core/commands.hpp"
 #include "core/startup.hpp"
+#include "shell/file_watcher.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/single_instance.hpp"
 
@@ -66,6 +67,7 @@ private:
 
     AppOptions options_;
     core::PendingOpen pending_;
+    FileWatcher watcher_;
     core::HostContext host_;
     GtkWindow* window_ = nullptr;  // owned by GTK once shown
     WebKitWebView* view_ = nullptr;

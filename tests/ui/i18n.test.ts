@@ -129,6 +129,10 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "dialog.replaceFile",
     "dialog.replaceOpenTab",
   ],
+  disk: [
+    "disk.changedNotice", "disk.reload", "disk.keepMine", "disk.compare", "disk.confirmOverwrite",
+    "disk.diskVersion", "disk.changed", "disk.deleted",
+  ],
   host: ["host.crashTitle", "host.crashMessage", "host.crashReload", "host.crashQuit"],
   tbl: [
     "tbl.new",

@@ -68,6 +68,38 @@ describe("session snapshot", () => {
   });
 });
 
+describe("what file tabs knew of their files", () => {
+  const record = { stamp: "2049:77:12:1700000000000000000", mtime: 1700000000000, hash: 123456789 };
+  const tabs = [
+    tab({ id: "t1", path: "/d/clean.md" }),
+    tab({ id: "t2", path: "/d/edited.md", dirty: true }),
+    tab({ id: "t3", dirty: true }),
+    tab({ id: "t4", path: "/d/gone.md", dirty: true }),
+  ];
+  const records: Record<string, object> = { t1: record, t2: record, t3: record, t4: { stamp: null, mtime: null, hash: 5 } };
+
+  it("is written after the other members of file tabs only, and read back for tabs that carry their text", async () => {
+    const session = buildSessionSnapshot(tabs, () => "text", "t1", null, 0, (t) => records[t.id] as never);
+    expect(session.tabs.map((entry) => Object.keys(entry).at(-1))).toEqual(["disk", "disk", "bom", "disk"]);
+    const files: DecodedFileReader = async () => ({ text: "disk", eol: "lf", bom: false, ...record, stamp: "new" });
+    const restored = await restoreTabs(parseSession(serializeSession(session))!, files);
+    expect(restored!.tabs.map((t) => t.disk)).toEqual([
+      { ...record, stamp: "new" },
+      record,
+      undefined,
+      { stamp: null, mtime: null, hash: 5 },
+    ]);
+  });
+
+  it("is absent from older sessions, which restore as before", async () => {
+    const older = '{"v":1,"tabs":[{"path":"/d/e.md","dirty":true,"text":"x","eol":"lf","bom":false}],"activeIndex":0,"folder":null,"ts":9}';
+    const parsed = parseSession(older)!;
+    expect(parsed.ts).toBe(9);
+    const restored = await restoreTabs(parsed, async () => ({ text: "", eol: "lf", bom: false }));
+    expect(restored!.tabs).toEqual([{ path: "/d/e.md", dirty: true, text: "x", eol: "lf", bom: false }]);
+  });
+});
+
 describe("stored sessions that are ignored", () => {
   it.each([
     ["nothing", null],

@@ -152,6 +152,9 @@ describe("save state", () => {
     [{ saving: false, activeDirty: false, currentPath: "/a.md" }, "status.saved"],
     [{ saving: false, activeDirty: false, currentPath: null }, "status.noTarget"],
     [{ saving: false, activeDirty: false, currentPath: "" }, "status.noTarget"],
+    [{ saving: false, activeDirty: true, currentPath: "/a.md", outside: "deleted" as const }, "disk.deleted"],
+    [{ saving: false, activeDirty: true, currentPath: "/a.md", outside: "changed" as const }, "disk.changed"],
+    [{ saving: true, activeDirty: true, currentPath: "/a.md", outside: "deleted" as const }, "status.saving"],
   ])("%j shows %s", (facts, key) => {
     expect(saveStateKey({ saveFailure: null, ...facts })).toBe(key);
   });

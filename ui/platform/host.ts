@@ -1,7 +1,7 @@
 // The page's one bridge to the native host. Every other module reaches the
 // host, its dialogs and its window through the functions exported here.
 
-export type HostEvent = "open-file" | "window-resized" | "close-requested";
+export type HostEvent = "open-file" | "window-resized" | "close-requested" | "file-changed" | "window-focus";
 
 export interface FileFilter {
   name: string;
@@ -105,6 +105,31 @@ export function listen(event: HostEvent, listener: Listener): () => void {
   return () => {
     set.delete(listener);
   };
+}
+
+// ---- files changed outside the program ------------------------------------
+
+/** What the disk holds at a path: a stamp that changes with every version of the file. */
+export type DiskStamp = { stamp: string; mtime: number } | null | { error: string };
+
+/** The stamps of the files at `paths`, in order; null where no file is. */
+export async function fileStamps(paths: readonly string[]): Promise<DiskStamp[]> {
+  const answer = await invoke<unknown>("file_stamps", { paths });
+  if (!Array.isArray(answer) || answer.length !== paths.length) throw "file_stamps gave no list";
+  return answer as DiskStamp[];
+}
+
+/** Replaces the files the host watches; each change to one comes as "file-changed". */
+export function watchFiles(paths: readonly string[]): Promise<null> {
+  return invoke<null>("watch_files", { paths });
+}
+
+/** The payload of "file-changed", when it is one. */
+export function fileChange(payload: unknown): { path: string; kind: "changed" | "deleted" | "created" } | null {
+  if (typeof payload !== "object" || payload === null) return null;
+  const { path, kind } = payload as Record<string, unknown>;
+  if (typeof path !== "string" || (kind !== "changed" && kind !== "deleted" && kind !== "created")) return null;
+  return { path, kind };
 }
 
 // ---- dialogs ----------------------------------------------------------------

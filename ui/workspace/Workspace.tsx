@@ -14,6 +14,7 @@ import { buildPrintCss } from "../render/documentCss";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
 import {
   AboutDialog,
+  DiskChangeBar,
   EditorArea,
   FrameBody,
   GoToLineDialog,
@@ -40,7 +41,7 @@ import { welcomeDocument } from "./welcome";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
-import { activeDirty, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
+import { activeDirty, activeOutsideStatus, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
 import "../styles/print.css";
 import "../styles/sidebar.css";
 import "../styles/workspace.css";
@@ -188,6 +189,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         onSelect={workspace.switchTab}
         onClose={workspace.closeTab}
         onNew={workspace.newDocument}
+        outside={state.outside}
         renderIcon={(name) => <FileTypeIcon name={name} size={15} />}
         slot={
           <LayoutSelect
@@ -200,8 +202,19 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         }
       />
     ),
-    [state.tabs, state.activeTabId, settings.defaultLayout, updateSettings, settingsStore, workspace],
+    [state.tabs, state.activeTabId, state.outside, settings.defaultLayout, updateSettings, settingsStore, workspace],
   );
+  const outside = activeOutsideStatus(state);
+  const changedTab = outside === "changed" ? activeTab(state) : undefined;
+  const diskNotice = changedTab?.path ? (
+    <DiskChangeBar
+      name={changedTab.title}
+      onChoose={(choice) => {
+        workspace.resolveOutsideChange(choice);
+        workspace.view()?.focus();
+      }}
+    />
+  ) : undefined;
   const editorPane = useMemo(
     () => (
       <div
@@ -324,7 +337,9 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             {settings.sidebarVisible && (
               <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
             )}
-            <EditorArea tabStrip={tabStrip}>{editorPane}</EditorArea>
+            <EditorArea tabStrip={tabStrip} notice={diskNotice}>
+              {editorPane}
+            </EditorArea>
           </FrameBody>
           <StatusBar
             caret={caret}
@@ -333,6 +348,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             saving={state.saving}
             activeDirty={activeDirty(state)}
             currentPath={currentPath(state)}
+            outside={outside}
             saveFailure={activeSaveFailure(state)}
             activeTab={activeTab(state)}
             pageIndicator={pageIndicator}

@@ -1,8 +1,11 @@
 // The session file: the open tabs, written shortly after every change and on
 // close, and read back at start-up. Clean file tabs keep only their path and
-// are read from disk again; every other tab carries its whole text.
+// are read from disk again; every other tab carries its whole text. A file
+// tab also keeps what it knew of its file, so that a change made while the
+// program was not running is noticed at the next start.
 
-import { isAbsolutePath, type Eol, type TabMeta } from "../editor/codec";
+import { isAbsolutePath, type DecodedText, type Eol, type TabMeta } from "../editor/codec";
+import { diskRecordOf, parseDiskRecord, type DiskRecord } from "./diskVersions";
 
 export const sessionVersion = 1;
 
@@ -11,6 +14,7 @@ export interface CleanFileEntry {
   readonly dirty: false;
   readonly eol: Eol;
   readonly bom: boolean;
+  readonly disk?: DiskRecord;
 }
 
 export interface TextEntry {
@@ -19,6 +23,7 @@ export interface TextEntry {
   readonly text: string;
   readonly eol: Eol;
   readonly bom: boolean;
+  readonly disk?: DiskRecord;
 }
 
 export type SessionEntry = CleanFileEntry | TextEntry;
@@ -33,9 +38,15 @@ export interface StoredSession {
 }
 
 /** `textOf` is asked only for a tab whose entry carries its text: making the text of a long document costs. */
-export function sessionEntry(tab: TabMeta, textOf: (tab: TabMeta) => string): SessionEntry {
-  if (tab.path !== null && !tab.dirty) return { path: tab.path, dirty: false, eol: tab.eol, bom: tab.bom };
-  return { path: tab.path, dirty: tab.dirty, text: textOf(tab), eol: tab.eol, bom: tab.bom };
+export function sessionEntry(
+  tab: TabMeta,
+  textOf: (tab: TabMeta) => string,
+  diskOf: (tab: TabMeta) => DiskRecord | undefined = () => undefined,
+): SessionEntry {
+  const record = tab.path !== null ? diskOf(tab) : undefined;
+  const disk = record ? { disk: diskRecordOf(record) } : {};
+  if (tab.path !== null && !tab.dirty) return { path: tab.path, dirty: false, eol: tab.eol, bom: tab.bom, ...disk };
+  return { path: tab.path, dirty: tab.dirty, text: textOf(tab), eol: tab.eol, bom: tab.bom, ...disk };
 }
 
 export function buildSessionSnapshot(
@@ -44,10 +55,11 @@ export function buildSessionSnapshot(
   activeTabId: string,
   folder: string | null,
   now: number,
+  diskOf?: (tab: TabMeta) => DiskRecord | undefined,
 ): StoredSession {
   return {
     v: sessionVersion,
-    tabs: tabs.map((tab) => sessionEntry(tab, textOf)),
+    tabs: tabs.map((tab) => sessionEntry(tab, textOf, diskOf)),
     activeIndex: Math.max(0, tabs.findIndex((tab) => tab.id === activeTabId)),
     folder,
     ts: now,
@@ -65,6 +77,8 @@ export interface RestoredTab {
   readonly text: string;
   readonly eol: Eol;
   readonly bom: boolean;
+  /** What the tab knew of its file; absent in sessions written before that was kept. */
+  readonly disk?: DiskRecord;
 }
 
 export interface RestoredSession {
@@ -81,6 +95,8 @@ export interface ParsedSession {
   readonly tabs: readonly unknown[];
   readonly activeIndex: unknown;
   readonly folder: unknown;
+  /** When the session was written. */
+  readonly ts: unknown;
 }
 
 /** The stored text when it is a version-1 session with at least one entry; null otherwise. */
@@ -94,11 +110,11 @@ export function parseSession(text: unknown): ParsedSession | null {
   }
   if (!isRecord(parsed) || parsed.v !== sessionVersion || !Array.isArray(parsed.tabs)) return null;
   if (parsed.tabs.length === 0) return null;
-  return { tabs: parsed.tabs, activeIndex: parsed.activeIndex, folder: parsed.folder };
+  return { tabs: parsed.tabs, activeIndex: parsed.activeIndex, folder: parsed.folder, ts: parsed.ts };
 }
 
-/** Reads a file's present content as decoded text; rejects when it cannot. */
-export type DecodedFileReader = (path: string) => Promise<{ text: string; eol: Eol; bom: boolean }>;
+/** Reads a file's present content as decoded text, with its record when known; rejects when it cannot. */
+export type DecodedFileReader = (path: string) => Promise<DecodedText & Partial<DiskRecord>>;
 
 /**
  * The tabs a parsed session gives back. A clean file entry is read from disk
@@ -129,18 +145,21 @@ async function restoreEntry(entry: unknown, readFile: DecodedFileReader): Promis
   if (path !== null && !dirty) {
     try {
       const file = await readFile(path);
-      return { path, dirty, text: file.text, eol: file.eol, bom: file.bom };
+      const disk = file.stamp !== undefined ? { disk: { stamp: file.stamp, mtime: file.mtime ?? null, hash: file.hash ?? null } } : {};
+      return { path, dirty, text: file.text, eol: file.eol, bom: file.bom, ...disk };
     } catch {
       // Moved or deleted since the last run: the tab does not come back.
       return null;
     }
   }
+  const disk = path !== null ? parseDiskRecord(entry.disk) : undefined;
   return {
     path,
     dirty,
     text: typeof entry.text === "string" ? entry.text : "",
     eol: entry.eol === "crlf" ? "crlf" : "lf",
     bom: entry.bom === true,
+    ...(disk ? { disk } : {}),
   };
 }
 

@@ -3,17 +3,17 @@
 // not own views; each owns an editor state, swapped into the view on a switch.
 // Timers and asynchronous continuations read the state when they run.
 
-import { Text, type EditorState } from "@codemirror/state";
+import { EditorState, StateEffect, Text } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import {
   baseName,
-  decodeText,
   dirName,
   encodeText,
   isSameOrInside,
   newTabId,
   resetUntitledCounter,
   untitledTitle,
+  type DecodedText,
   type Eol,
   type TabMeta,
 } from "../editor/codec";
@@ -21,6 +21,7 @@ import type { EditorHandle } from "../editor/MarkdownEditor";
 import { subscribeLocale, translate } from "../i18n";
 import * as host from "../platform/host";
 import { createAutoSave } from "./autoSave";
+import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
 import { askToSaveBeforeClosing, confirmReplacingOpenTab, replaceFileQuestion } from "./questions";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
 import { joinPath, markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";
@@ -31,6 +32,7 @@ import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type
 import { createSessionWriter } from "./sessionWriter";
 import { localStore } from "./storage";
 import type { SettingsStore } from "./settingsStore";
+import { reloadTransaction } from "./reloadText";
 import { readTextZoom, steppedTextZoom, storeTextZoom } from "./textZoom";
 import { activeDirty, activeTab, currentPath, windowTitle, type WorkspaceState } from "./workspaceState";
 
@@ -77,6 +79,8 @@ export interface Workspace {
   stepTextZoom(delta: number): void;
   resetTextZoom(): void;
   setPrintHtml(html: string | null): void;
+  /** The user's answer for the active tab, whose file changed on disk under unsaved edits. */
+  resolveOutsideChange(choice: OutsideChoice): void;
   /** Asks the window to close; the close path writes the session first. */
   requestClose(): void;
 }
@@ -93,12 +97,6 @@ async function showError(message: string, title: string): Promise<void> {
   await host
     .messageBox(message, { title, kind: "error" })
     .catch((boxError: unknown) => console.error("the error box failed:", message, boxError));
-}
-
-async function readDecoded(path: string) {
-  const raw = await host.invoke<unknown>("read_text_file", { path });
-  if (typeof raw !== "string") throw new Error(`read_text_file gave no text for ${path}`);
-  return decodeText(raw);
 }
 
 export function createWorkspace(settings: SettingsStore): Workspace {
@@ -120,6 +118,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     recentFiles: loadRecentFiles(storage),
     textZoom: readTextZoom(storage),
     printHtml: null,
+    outside: noStatuses,
   };
   const listeners = new Set<() => void>();
   let editor: EditorHandle | null = null;
@@ -138,8 +137,26 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     () => serializeSession(buildSession()),
     (contents) => host.invoke("save_session", { contents }),
   );
+  const disk = createDiskWatch({
+    tabs: () => state.tabs,
+    textOf,
+    statuses: () => state.outside,
+    setStatuses: (outside) => set({ outside }),
+    setDirty: (id, dirty) => updateTab(id, { dirty }),
+    reload: reloadTab,
+    openReadOnly,
+    confirmOverwrite: (path) =>
+      host.confirmBox(translate("disk.confirmOverwrite", { name: baseName(path) }), translate("fs.confirmTitle")),
+    diskVersionTitle: (path) => translate("disk.diskVersion", { name: baseName(path) }),
+  });
+  // A file changed or deleted on disk is not written to until the user says so.
   const autoSave = createAutoSave(
-    () => !closing && settings.get().autoSave && currentPath(state) !== null && activeDirty(state),
+    () =>
+      !closing &&
+      settings.get().autoSave &&
+      currentPath(state) !== null &&
+      activeDirty(state) &&
+      disk.autoSaveAllowed(state.activeTabId),
     () => void saveActiveTab("auto"),
   );
 
@@ -154,9 +171,15 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     ) {
       sessionWriter.changed();
     }
+    if (state.tabs !== previous.tabs) disk.tabsChanged();
     const pathNow = currentPath(state);
     const dirtyNow = activeDirty(state);
-    if (state.docText !== previous.docText || pathNow !== currentPath(previous) || dirtyNow !== activeDirty(previous)) {
+    if (
+      state.docText !== previous.docText ||
+      pathNow !== currentPath(previous) ||
+      dirtyNow !== activeDirty(previous) ||
+      state.outside !== previous.outside
+    ) {
       autoSave.reconsider();
     }
     updateTitle();
@@ -324,12 +347,14 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   async function openPath(path: string, line?: number): Promise<boolean> {
     let file;
     try {
-      file = await readDecoded(path);
+      file = await disk.read(path);
     } catch (error) {
       await showError(`${translate("error.openFailed", { path })}\n${errorText(error)}`, translate("fs.errorTitle"));
       return false;
     }
-    openInTab(path, file.text, false, file.eol, file.bom);
+    // A tab already open on the file is shown, and takes what was read if it has no edits of its own.
+    const id = openInTab(path, file.text, false, file.eol, file.bom);
+    if (id !== undefined) disk.opened(id, file);
     addRecent(path);
     if (line !== undefined && line > 1) requestAnimationFrame(() => goToLine(line));
     return true;
@@ -369,6 +394,43 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     set({ saving: writesInFlight > 0 });
   }
 
+  // Shows a file's new content in a tab in place of what it showed, as one
+  // undoable step; the tab is clean afterwards.
+  function reloadTab(id: string, file: DecodedText): void {
+    if (!editor || !tabById(id)) return;
+    if (id === state.activeTabId) {
+      const view = editor.view;
+      const spec = reloadTransaction(view.state, file.text);
+      if (spec) {
+        programmaticChange = true;
+        try {
+          view.dispatch(spec);
+        } finally {
+          programmaticChange = false;
+        }
+        // The view has not scrolled yet: keep it where it is, over the new
+        // text, instead of following the text it showed.
+        view.dispatch({ effects: view.scrollSnapshot() });
+      }
+    } else {
+      const stored = editorStates.get(id);
+      const spec = stored && reloadTransaction(stored, file.text);
+      if (stored && spec) editorStates.set(id, stored.update(spec).state);
+    }
+    bumpRevision(id);
+    const docText = editor.view.state.doc;
+    set({ docText, tabs: withTab(id, { dirty: false, eol: file.eol, bom: file.bom }) });
+  }
+
+  // A tab whose text cannot change: the version of a file on disk, shown for comparing.
+  function openReadOnly(title: string, text: string): string | undefined {
+    const id = createTab(null, title, text, false);
+    editor?.view.dispatch({
+      effects: StateEffect.appendConfig.of([EditorState.readOnly.of(true), EditorState.changeFilter.of(() => false)]),
+    });
+    return id;
+  }
+
   function withoutFailure(id: string): Readonly<Record<string, string>> {
     if (!Object.hasOwn(state.saveFailures, id)) return state.saveFailures;
     const { [id]: _, ...rest } = state.saveFailures;
@@ -391,7 +453,10 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     const contents = encodeText(state.docText.toString(), eol, bom);
     beginWrite();
     try {
-      await host.invoke("write_text_file", { path, contents });
+      if (!(await disk.write(id, path, contents, startedBy === "user"))) {
+        endWrite();
+        return false;
+      }
     } catch (error) {
       const message = errorText(error);
       if (tabById(id)) set({ saveFailures: { ...state.saveFailures, [id]: message } });
@@ -442,7 +507,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       const contents = encodeText(textOf(id), target.eol, target.bom);
       beginWrite();
       try {
-        await host.invoke("write_text_file", { path, contents });
+        await disk.writeAs(id, path, contents);
       } finally {
         endWrite();
       }
@@ -488,7 +553,16 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   }
 
   function buildSession(): StoredSession {
-    return buildSessionSnapshot(state.tabs, (tab) => textOf(tab.id), state.activeTabId, state.folder, Date.now());
+    // A file's version on disk, opened for comparing, is no work of the user's.
+    const tabs = state.tabs.filter((tab) => !disk.isReadOnly(tab.id));
+    return buildSessionSnapshot(
+      tabs,
+      (tab) => textOf(tab.id),
+      state.activeTabId,
+      state.folder,
+      Date.now(),
+      (tab) => disk.recordOf(tab.id),
+    );
   }
 
   async function restoreSession(): Promise<boolean> {
@@ -503,7 +577,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     const session = parseSession(stored);
     if (!session) return false;
     resetUntitledCounter();
-    const restored = await restoreTabs(session, readDecoded);
+    const restored = await restoreTabs(session, disk.read);
     if (!restored) return false;
 
     const records: TabMeta[] = restored.tabs.map((tab) => ({
@@ -530,6 +604,10 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     if (!keepActive) load(states.get(activeId)!);
     set({ tabs: [...records, ...kept], activeTabId: activeId, docText: handle.view.state.doc });
     resynchronise();
+    disk.restored(
+      records.map((record, i) => [record.id, restored.tabs[i].disk] as const),
+      typeof session.ts === "number" ? session.ts : null,
+    );
     if (restored.folder !== null) folders.setFolder(restored.folder);
     focus();
     return true;
@@ -630,6 +708,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
         if (typeof payload === "string" && payload !== "") void openPath(payload);
       }),
       host.listen("close-requested", () => void answerCloseRequest()),
+      disk.start(),
       subscribeLocale(updateTitle),
       settings.subscribe(() => {
         const now = settings.get().autoSave;
@@ -681,6 +760,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     stepTextZoom: (delta) => setTextZoom(steppedTextZoom(state.textZoom, delta)),
     resetTextZoom: () => setTextZoom(1),
     setPrintHtml: (html) => set({ printHtml: html }),
+    resolveOutsideChange: (choice) => void disk.choose(state.activeTabId, choice),
     requestClose: () => {
       host.closeWindow().catch((error: unknown) => console.error("the close request failed", error));
     },

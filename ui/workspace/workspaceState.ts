@@ -3,6 +3,7 @@
 
 import type { Text } from "@codemirror/state";
 import { baseName, type TabMeta } from "../editor/codec";
+import type { OutsideStatus } from "./diskVersions";
 import type { SearchHit } from "./folderSearch";
 import type { TreeNode } from "./folderTree";
 
@@ -37,10 +38,16 @@ export interface WorkspaceState {
   readonly textZoom: number;
   /** Rendered document shown in the print root while a print is under way. */
   readonly printHtml: string | null;
+  /** File tabs whose file changed under unsaved edits or was deleted, by tab id. */
+  readonly outside: Readonly<Record<string, OutsideStatus>>;
 }
 
 export function activeTab(state: WorkspaceState): TabMeta | undefined {
   return state.tabs.find((tab) => tab.id === state.activeTabId);
+}
+
+export function activeOutsideStatus(state: WorkspaceState): OutsideStatus | undefined {
+  return state.outside[state.activeTabId];
 }
 
 export function currentPath(state: WorkspaceState): string | null {

@@ -1,6 +1,7 @@
 import type { LocaleTexts } from "../locales";
 import { chromeMessages } from "./chrome";
 import { dialogMessages } from "./dialogs";
+import { diskMessages } from "./disk";
 import { hostMessages } from "./host";
 import { menuMessages } from "./menu";
 import { searchMessages } from "./search";
@@ -19,6 +20,7 @@ const table = {
   ...chromeMessages,
   ...sidebarMessages,
   ...dialogMessages,
+  ...diskMessages,
   ...hostMessages,
   ...searchMessages,
 };

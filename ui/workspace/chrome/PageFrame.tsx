@@ -17,14 +17,17 @@ export function FrameBody({ children, style }: { children: ReactNode; style?: CS
 
 export interface EditorAreaProps {
   tabStrip: ReactNode;
+  /** A bar between the tabs and the editor row, when the active tab needs the user. */
+  notice?: ReactNode;
   /** The editor row with its panes. */
   children: ReactNode;
 }
 
-export function EditorArea({ tabStrip, children }: EditorAreaProps) {
+export function EditorArea({ tabStrip, notice, children }: EditorAreaProps) {
   return (
     <div className="editor-area">
       {tabStrip}
+      {notice}
       <div className="editor-row">{children}</div>
     </div>
   );

@@ -3,6 +3,7 @@ import type { Text } from "@codemirror/state";
 import type { Eol, TabMeta } from "../../editor/codec";
 import { EncodingChooser } from "../../editor/EncodingChooser";
 import { localeBinding } from "../../i18n";
+import type { OutsideStatus } from "../diskVersions";
 import type { PageIndicator } from "./pageIndicator";
 import {
   BUILD_STAMP,
@@ -29,6 +30,8 @@ export interface StatusBarProps {
   saving: boolean;
   activeDirty: boolean;
   currentPath: string | null;
+  /** What happened on disk to the active tab's file, if anything needs the user. */
+  outside?: OutsideStatus;
   /** The host's text of the active tab's last failed save, until a save succeeds. */
   saveFailure: string | null;
   /** The active tab's record; the encoding cell is left out without one. */
@@ -64,7 +67,9 @@ export function StatusBar(props: StatusBarProps) {
         </Cell>
       )}
       <Cell
-        className={props.saveFailure === null ? "status-save" : "status-save failed"}
+        className={["status-save", props.saveFailure !== null && "failed", props.outside && `status-${props.outside}`]
+          .filter(Boolean)
+          .join(" ")}
         title={props.saveFailure ?? undefined}
       >
         {t(saveStateKey(props))}

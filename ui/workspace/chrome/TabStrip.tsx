@@ -1,6 +1,7 @@
 import { useEffect, useRef, type MouseEvent, type ReactNode } from "react";
 import type { TabMeta } from "../../editor/codec";
 import { localeBinding } from "../../i18n";
+import type { OutsideStatus } from "../diskVersions";
 import "../../styles/chrome.css";
 
 export interface TabStripProps {
@@ -13,9 +14,11 @@ export interface TabStripProps {
   renderIcon(name: string): ReactNode;
   /** Drawn between the tabs and the new-tab button (the view-mode select). */
   slot?: ReactNode;
+  /** Tabs whose file changed under unsaved edits or was deleted on disk, by id. */
+  outside?: Readonly<Record<string, OutsideStatus>>;
 }
 
-export function TabStrip({ tabs, activeTabId, onSelect, onClose, onNew, renderIcon, slot }: TabStripProps) {
+export function TabStrip({ tabs, activeTabId, onSelect, onClose, onNew, renderIcon, slot, outside }: TabStripProps) {
   const { t } = localeBinding();
   // Anywhere outside a tab counts: the empty strip, the slot and the new-tab button.
   const newOnDoubleClick = (event: MouseEvent<HTMLElement>) => {
@@ -29,6 +32,7 @@ export function TabStrip({ tabs, activeTabId, onSelect, onClose, onNew, renderIc
             key={tab.id}
             tab={tab}
             active={tab.id === activeTabId}
+            outside={outside?.[tab.id]}
             icon={renderIcon(tab.path ?? tab.title)}
             onSelect={onSelect}
             onClose={onClose}
@@ -46,6 +50,7 @@ export function TabStrip({ tabs, activeTabId, onSelect, onClose, onNew, renderIc
 interface TabProps {
   tab: TabMeta;
   active: boolean;
+  outside: OutsideStatus | undefined;
   icon: ReactNode;
   onSelect(id: string): void;
   onClose(id: string): void;
@@ -54,7 +59,7 @@ interface TabProps {
 const PRIMARY_BUTTON = 0;
 const MIDDLE_BUTTON = 1;
 
-function Tab({ tab, active, icon, onSelect, onClose }: TabProps) {
+function Tab({ tab, active, outside, icon, onSelect, onClose }: TabProps) {
   const { t } = localeBinding();
   const element = useRef<HTMLDivElement>(null);
 
@@ -79,12 +84,17 @@ function Tab({ tab, active, icon, onSelect, onClose }: TabProps) {
       ref={element}
       role="tab"
       aria-selected={active}
-      className={active ? "tab active" : "tab"}
+      className={["tab", active && "active", outside && `tab-${outside}`].filter(Boolean).join(" ")}
       title={tab.path ?? tab.title}
       onMouseDown={onMouseDown}
     >
       <span className="tab-icon">{icon}</span>
       <span className="tab-title">{tab.title}</span>
+      {outside && (
+        <span className="tab-outside" role="img" aria-label={t(`disk.${outside}`)} title={t(`disk.${outside}`)}>
+          ⚠
+        </span>
+      )}
       {tab.dirty && (
         <span className="tab-dirty" role="img" aria-label={t("status.unsaved")}>
           ●

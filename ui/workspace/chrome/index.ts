@@ -1,4 +1,5 @@
 export { AboutDialog, type AboutDialogProps } from "./AboutDialog";
+export { DiskChangeBar, type DiskChangeBarProps } from "./DiskChangeBar";
 export { GoToLineDialog, type GoToLineDialogProps } from "./GoToLineDialog";
 export { HelpDialog, type HelpDialogProps } from "./HelpDialog";
 export { EditorArea, FrameBody, PageFrame, type EditorAreaProps } from "./PageFrame";

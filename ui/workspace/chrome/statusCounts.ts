@@ -2,6 +2,7 @@
 
 import type { Text } from "@codemirror/state";
 import type { MessageKey } from "../../i18n";
+import type { OutsideStatus } from "../diskVersions";
 
 /** The build number, written like a date and a time; shown as it is in every language. */
 export const BUILD_STAMP = "20261004-140030";
@@ -86,15 +87,20 @@ export interface SaveFacts {
   readonly currentPath: string | null;
   /** Why the last save failed, until one succeeds. */
   readonly saveFailure: string | null;
+  /** The file changed under unsaved edits, or was deleted, on disk. */
+  readonly outside?: OutsideStatus;
 }
 
 /**
  * The save-state cell: a save in flight first, then a failed save (until one
- * succeeds), then unsaved edits, then whether there is a file at all.
+ * succeeds), then what happened to the file on disk, then unsaved edits,
+ * then whether there is a file at all.
  */
-export function saveStateKey({ saving, activeDirty, currentPath, saveFailure }: SaveFacts): MessageKey {
+export function saveStateKey({ saving, activeDirty, currentPath, saveFailure, outside }: SaveFacts): MessageKey {
   if (saving) return "status.saving";
   if (saveFailure !== null) return "status.saveFailed";
+  if (outside === "deleted") return "disk.deleted";
+  if (outside === "changed") return "disk.changed";
   if (activeDirty) return "status.unsaved";
   return currentPath ? "status.saved" : "status.noTarget";
 }
