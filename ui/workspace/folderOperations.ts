@@ -159,13 +159,15 @@ export function createFolderOperations(context: FolderContext): FolderOperations
       return;
     }
     const renamed = to;
-    await refreshTree();
-    context.setRecentFiles(recentAfterRename(get().recentFiles, from, renamed, isFolder));
+    // Tabs follow before anything else awaits, so no look at the disk in
+    // between finds a tab's file gone from the old place.
     for (const tab of get().tabs) {
       if (tab.path === null) continue;
       const moved = movedPath(from, renamed, tab.path, isFolder);
       if (moved !== null) context.updateTab(tab.id, { path: moved, title: baseName(moved) });
     }
+    context.setRecentFiles(recentAfterRename(get().recentFiles, from, renamed, isFolder));
+    await refreshTree();
   }
 
   async function trashEntry(node: TreeNode): Promise<void> {
@@ -186,14 +188,14 @@ export function createFolderOperations(context: FolderContext): FolderOperations
       await showError(error);
       return;
     }
-    await refreshTree();
-    context.setRecentFiles(get().recentFiles.filter((path) => !isSameOrInside(node.path, path)));
     // The text of a trashed file stays open, as an unsaved document that can be saved elsewhere.
     for (const tab of get().tabs) {
       if (tab.path !== null && isSameOrInside(node.path, tab.path)) {
         context.updateTab(tab.id, { path: null, title: untitledTitle(), dirty: true });
       }
     }
+    context.setRecentFiles(get().recentFiles.filter((path) => !isSameOrInside(node.path, path)));
+    await refreshTree();
   }
 
   return {
