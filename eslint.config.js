@@ -4,13 +4,13 @@ import globals from "globals";
 import tseslint from "typescript-eslint";
 
 // Folders of the page depend one way: platform ← i18n ← editor, render ← workspace.
+// Style sheets may be imported from anywhere.
 const layers = {
   platform: [],
   i18n: ["platform"],
   editor: ["platform", "i18n"],
   render: ["platform", "i18n"],
-  styles: [],
-  workspace: ["platform", "i18n", "editor", "render", "styles"],
+  workspace: ["platform", "i18n", "editor", "render"],
 };
 
 const boundaryRules = Object.entries(layers).map(([folder, allowed]) => ({

@@ -450,7 +450,11 @@ test("reference and about boxes: modal over the chrome, closed by Escape, the ba
 });
 
 test("settings dialog: every control takes effect at once and is stored; the language stays out of the record", async () => {
-  const app = await start();
+  // A flat page shows the editor's font at its own size.
+  const profile = makeProfile();
+  mkdirSync(profile.appData, { recursive: true });
+  writeFileSync(join(profile.appData, "settings.json"), JSON.stringify({ pageStyle: "flat" }));
+  const app = await start({ profile });
   const settingsJson = join(app.profile.appData, "settings.json");
   const storedFile = () => (existsSync(settingsJson) ? JSON.parse(readFileSync(settingsJson, "utf8")) : {});
   const open = async () => {

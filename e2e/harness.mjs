@@ -92,8 +92,13 @@ export function makeProfile() {
   };
 }
 
-/** Starts the program (through WebKitWebDriver) and waits for its page. */
-export async function launch({ profile = makeProfile(), args = [], ready = "#root > *" } = {}) {
+/**
+ * Starts the program (through WebKitWebDriver) and waits for its page.
+ *
+ * The driver places pointer actions as if the web view were at 100 %, so once
+ * the page is up its start-up zoom is set back to 1, unless `keepViewZoom`.
+ */
+export async function launch({ profile = makeProfile(), args = [], ready = "#root > *", keepViewZoom = false } = {}) {
   const port = await freePort();
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: profile.env,
@@ -183,6 +188,14 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       timeout: 20000,
       message: `the page (${ready})`,
     });
+    if (!keepViewZoom) {
+      const refused = await driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         window.webkit.messageHandlers.shell.postMessage({ name: "set_zoom", args: { factor: 1 }, key: window.__verdelHostKey })
+           .then(() => requestAnimationFrame(() => done(null)), (e) => done(String(e)));`,
+      );
+      if (refused) throw new Error(`the web view's zoom could not be reset: ${refused}`);
+    }
   }
   return app;
 }

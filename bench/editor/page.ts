@@ -1,6 +1,10 @@
 // Entry of the benchmark bundle injected into the running program's page.
 
 import { runEditorBenchmark } from "./editorBench";
-import { runProgramBenchmark } from "./programBench";
+import { runProgramBenchmark, runScalingBenchmark } from "./programBench";
 
-(globalThis as unknown as { verdelBench: object }).verdelBench = { runEditorBenchmark, runProgramBenchmark };
+(globalThis as unknown as { verdelBench: object }).verdelBench = {
+  runEditorBenchmark,
+  runProgramBenchmark,
+  runScalingBenchmark,
+};

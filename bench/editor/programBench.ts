@@ -158,3 +158,51 @@ export async function runProgramBenchmark(lines = 20000, keystrokes = 150, warmU
   }
   return { documentBytes: new TextEncoder().encode(doc).length, lines, keystrokes, program, bare };
 }
+
+export interface ScalingBenchResult {
+  readonly smallBytes: number;
+  readonly largeBytes: number;
+  readonly keystrokes: number;
+  /** Mean time of one keystroke in the program's live layout, by document. */
+  readonly smallMs: number;
+  readonly largeMs: number;
+}
+
+/** Keystrokes into the program's live layout, for one document, after its parse has had time to reach the caret. */
+async function typedInLiveLayout(doc: string, keystrokes: number, warmUp: number): Promise<number[]> {
+  const { view } = mainPane();
+  view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: doc } });
+  let pos = middleLineEnd(view);
+  view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
+  await sleep(3000);
+  await nextFrame();
+  const times: number[] = [];
+  for (let i = 0; i < warmUp + keystrokes; i++) {
+    const ms = await typeInProgram(view, pos++);
+    await nextFrame();
+    if (i >= warmUp) times.push(ms);
+  }
+  return times;
+}
+
+/**
+ * Whether a keystroke's cost follows the screen: the program's live layout
+ * on a ~10 MB document against a ~10 KB one. The small document is typed
+ * into before and after the large one, so that drifts in load weigh alike.
+ */
+export async function runScalingBenchmark(keystrokes = 60, warmUp = 10): Promise<ScalingBenchResult> {
+  const small = benchDocument(200);
+  const large = benchDocument(200000);
+  await chooseLayout("live");
+  const before = await typedInLiveLayout(small, keystrokes / 2, warmUp);
+  const largeTimes = await typedInLiveLayout(large, keystrokes, warmUp);
+  const after = await typedInLiveLayout(small, keystrokes / 2, warmUp);
+  const bytes = (text: string) => new TextEncoder().encode(text).length;
+  return {
+    smallBytes: bytes(small),
+    largeBytes: bytes(large),
+    keystrokes,
+    smallMs: mean([...before, ...after]),
+    largeMs: mean(largeTimes),
+  };
+}

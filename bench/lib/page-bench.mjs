@@ -20,7 +20,7 @@ export async function bundle(entry) {
     },
     define: { "process.env.NODE_ENV": '"production"' },
   });
-  const chunks = (Array.isArray(output) ? output : [output]).flatMap((o) => o.output);
+  const chunks = (Array.isArray(output) ? output : [output]).flatMap((o) => ("output" in o ? o.output : []));
   return chunks
     .filter((c) => c.type === "chunk")
     .map((c) => c.code)

@@ -191,14 +191,13 @@ Result<Walked> walk_tree(const std::string& dir, bool show_all, TreeOut& out) {
     out.begin_level();
     std::size_t count = 0;
     for (Kept& entry : *kept) {
-        std::string path = join_path(dir, entry.name);
         if (!entry.is_folder) {
-            out.file(std::move(entry.name), std::move(path));
+            out.file(dir, entry.name);
             ++count;
             continue;
         }
-        out.begin_folder(entry.name, path);
-        auto sub = walk_tree(path, show_all, out);
+        out.begin_folder(dir, entry.name);
+        auto sub = walk_tree(join_path(dir, entry.name), show_all, out);
         if (!sub) return Error{sub.error()};
         if (!show_all && sub->listed_any && sub->kept == 0) {
             out.drop_folder();
@@ -224,11 +223,12 @@ class TreeRecords {
             levels_.back().back().children = std::move(nodes);
         }
     }
-    void file(std::string name, std::string path) {
-        levels_.back().push_back({as_text(std::move(name)), as_text(std::move(path)), false, std::nullopt});
+    void file(const std::string& dir, const std::string& name) {
+        levels_.back().push_back(
+            {as_text(std::string{name}), as_text(join_path(dir, name)), false, std::nullopt});
     }
-    void begin_folder(const std::string& name, const std::string& path) {
-        levels_.back().push_back({as_text(std::string{name}), as_text(std::string{path}), true, {}});
+    void begin_folder(const std::string& dir, const std::string& name) {
+        levels_.back().push_back({as_text(std::string{name}), as_text(join_path(dir, name)), true, {}});
     }
     void end_folder() {}
     void drop_folder() { levels_.back().pop_back(); }
@@ -250,13 +250,13 @@ class TreeJson {
         out_ += ']';
         counts_.pop_back();
     }
-    void file(const std::string& name, const std::string& path) {
-        begin_node(name, path);
+    void file(const std::string& dir, const std::string& name) {
+        begin_node(dir, name);
         out_ += ",\"is_dir\":false,\"children\":null}";
     }
-    void begin_folder(const std::string& name, const std::string& path) {
+    void begin_folder(const std::string& dir, const std::string& name) {
         folder_starts_.push_back(out_.size());
-        begin_node(name, path);
+        begin_node(dir, name);
         out_ += ",\"is_dir\":true,\"children\":";
     }
     void end_folder() {
@@ -271,17 +271,17 @@ class TreeJson {
     std::string take() { return std::move(out_); }
 
   private:
-    // A path is its folder's path, a separator and the name. Each part is
-    // escaped on its own (the separator never needs it), and the folder's
-    // part once for all its entries.
-    void begin_node(const std::string& name, const std::string& path) {
+    // A path is the folder's path joined with the name (join_path). The two
+    // are escaped on their own (a separator never needs it), the folder once
+    // for all its entries.
+    void begin_node(const std::string& dir, const std::string& name) {
         if (counts_.back()++ > 0) out_ += ',';
-        const std::string_view folder{path.data(), path.size() - std::min(path.size(), name.size() + 1)};
-        if (folder != folder_) {
-            folder_.assign(folder);
+        if (dir != folder_) {
+            folder_ = dir;
             folder_json_.clear();
-            append_json_string(folder_json_, folder);
+            append_json_string(folder_json_, dir);
             folder_json_.pop_back();  // the closing quote
+            if (!dir.empty() && dir.back() != '/') folder_json_ += '/';
         }
         name_json_.clear();
         append_json_string(name_json_, name);
@@ -289,7 +289,6 @@ class TreeJson {
         out_ += name_json_;
         out_ += ",\"path\":";
         out_ += folder_json_;
-        out_ += path[folder.size()];
         out_.append(name_json_, 1);  // without the opening quote
     }
 
@@ -297,7 +296,7 @@ class TreeJson {
     std::vector<std::size_t> counts_;         // nodes written, per open level
     std::vector<std::size_t> folder_starts_;  // where each open folder's node begins
     std::string folder_;                      // the folder of the last path written
-    std::string folder_json_;                 // the same as JSON, opening quote only
+    std::string folder_json_;                 // the same as JSON with its separator, opening quote only
     std::string name_json_;
 };
 

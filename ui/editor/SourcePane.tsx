@@ -7,12 +7,15 @@ import { EditorView, ViewUpdate } from "@codemirror/view";
 import { fontChoices } from "../workspace/settings";
 import { sourcePaneExtensions } from "./editorConfig";
 import { EditorOptions, fontSlot, lineNumberSlot, refill, themeSlot } from "./editorSlots";
+import { setSourceSpacers, type SpacerEntry } from "./sourceSpacers";
 import "../styles/editor.css";
 
 export interface SourcePaneHandle {
   readonly view: EditorView;
   /** Replaces the whole state by a fresh one holding `text`; its history starts anew. */
   setDoc(text: string): void;
+  /** Shows the extra space under the listed lines, and under no others. */
+  setSpacers(entries: readonly SpacerEntry[]): void;
 }
 
 export interface SourcePaneProps {
@@ -54,7 +57,11 @@ export function SourcePane(props: SourcePaneProps) {
     const onScroll = () => latest.current.onScroll?.();
     created.scrollDOM.addEventListener("scroll", onScroll);
     view.current = created;
-    latest.current.onCreated?.({ view: created, setDoc: (text) => created.setState(makeState(text)) });
+    latest.current.onCreated?.({
+      view: created,
+      setDoc: (text) => created.setState(makeState(text)),
+      setSpacers: (entries) => created.dispatch({ effects: setSourceSpacers.of(entries) }),
+    });
     return () => {
       view.current = null;
       created.scrollDOM.removeEventListener("scroll", onScroll);

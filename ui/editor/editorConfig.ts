@@ -23,6 +23,7 @@ import { imageDataPills } from "./imageDataPills";
 import { markdownSupport } from "./markdownSupport";
 import { searchPhrases } from "./searchPhrases";
 import { segmentMouseSelection } from "./segmentMouseSelection";
+import { sourceSpacerField } from "./sourceSpacers";
 
 const libraryKeymaps = keymap.of([...searchKeymap, ...defaultKeymap, ...historyKeymap, indentWithTab]);
 
@@ -69,6 +70,7 @@ export function sourcePaneExtensions(options: EditorOptions, reports: Extension)
     highlightActiveLine(),
     highlightActiveLineGutter(),
     filled(lineNumberSlot, options),
+    sourceSpacerField,
     imageDataPills,
     search({ top: true }),
     searchPhrases,

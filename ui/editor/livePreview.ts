@@ -1,12 +1,6 @@
 import type { EditorState, Range } from "@codemirror/state";
-import { syntaxTree } from "@codemirror/language";
-import {
-  Decoration,
-  type DecorationSet,
-  EditorView,
-  ViewPlugin,
-  type ViewUpdate,
-} from "@codemirror/view";
+import { syntaxTree, syntaxTreeAvailable } from "@codemirror/language";
+import { Decoration, type DecorationSet, EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
 import { readImageTag, readMarkdownImage, startsWithImageTag } from "./livePreviewImages";
 import { BulletWidget, ImageWidget, TaskCheckboxWidget } from "./liveWidgets";
@@ -53,7 +47,7 @@ class LiveBuilder {
 
   lineStyle(pos: number, style: Decoration): void {
     const line = this.state.doc.lineAt(pos);
-    if (this.lastStyledLine.get(style) == line.number) return;
+    if (this.lastStyledLine.get(style) === line.number) return;
     this.lastStyledLine.set(style, line.number);
     this.styles.push(style.range(line.from));
   }
@@ -67,7 +61,7 @@ class LiveBuilder {
   }
 
   hideWithSpace(from: number, to: number): void {
-    this.replace(from, this.state.sliceDoc(to, to + 1) == " " ? to + 1 : to, hidden);
+    this.replace(from, this.state.sliceDoc(to, to + 1) === " " ? to + 1 : to, hidden);
   }
 
   finish(): LiveDecorations {
@@ -81,7 +75,7 @@ class LiveBuilder {
       // Marks hidden side by side ("](url)", "***") make one run, so that
       // the caret crosses them in one step instead of stopping unseen
       // between them.
-      if (last && range.from == last.to && last.value == hidden && range.value == hidden) {
+      if (last && range.from === last.to && last.value === hidden && range.value === hidden) {
         kept[kept.length - 1] = hidden.range(last.from, range.to);
       } else {
         kept.push(range);
@@ -99,7 +93,7 @@ class LiveBuilder {
 // the reader has, so it stays visible.
 function insideLink(node: SyntaxNodeRef): boolean {
   const parent = node.node.parent;
-  return parent != null && parent.name == "Link";
+  return parent !== null && parent.name === "Link";
 }
 
 /// Tree pass: returns false for nodes whose children must not be visited.
@@ -122,19 +116,19 @@ function decorateNode(b: LiveBuilder, node: SyntaxNodeRef, act: boolean): boolea
   if (name in headingLines) b.lineStyle(from, headingLines[name]);
   else if (name in inlineMarks) b.mark(from, to, inlineMarks[name]);
   else if (hiddenMarks.has(name)) b.replace(from, to, hidden);
-  else if (name == "HeaderMark") b.hideWithSpace(from, to);
-  else if (name == "Escape") b.replace(from, from + 1, hidden);
-  else if (name == "QuoteMark") {
+  else if (name === "HeaderMark") b.hideWithSpace(from, to);
+  else if (name === "Escape") b.replace(from, from + 1, hidden);
+  else if (name === "QuoteMark") {
     b.hideWithSpace(from, to);
     b.lineStyle(from, quoteLine);
-  } else if (name == "Link" || name == "Autolink") b.mark(from, to, linkMark);
-  else if (name == "LinkMark") {
+  } else if (name === "Link" || name === "Autolink") b.mark(from, to, linkMark);
+  else if (name === "LinkMark") {
     const parent = node.node.parent;
-    if (parent && (parent.name == "Link" || parent.name == "Autolink")) b.replace(from, to, hidden);
-  } else if (name == "URL") {
+    if (parent && (parent.name === "Link" || parent.name === "Autolink")) b.replace(from, to, hidden);
+  } else if (name === "URL") {
     if (insideLink(node)) b.replace(from, to, hidden);
-    else if (node.node.parent?.name != "Autolink") b.mark(from, to, linkMark);
-  } else if (name == "LinkTitle" && insideLink(node)) b.replace(from, to, hidden);
+    else if (node.node.parent?.name !== "Autolink") b.mark(from, to, linkMark);
+  } else if (name === "LinkTitle" && insideLink(node)) b.replace(from, to, hidden);
   return true;
 }
 
@@ -195,7 +189,7 @@ export function buildLiveDecorations(
   }
   let lastLine = 0;
   for (const { from, to } of ranges) {
-    for (let pos = from; pos <= to; ) {
+    for (let pos = from; pos <= to;) {
       const line = state.doc.lineAt(pos);
       if (line.number > lastLine) decorateLine(b, line.from, line.text);
       lastLine = line.number;
@@ -205,10 +199,16 @@ export function buildLiveDecorations(
   return b.finish();
 }
 
+function visibleEnd(view: EditorView): number {
+  const ranges = view.visibleRanges;
+  return ranges.length ? ranges[ranges.length - 1].to : 0;
+}
+
 class LivePreviewPlugin {
   decorations: DecorationSet;
   atomic: DecorationSet;
-  // Set while composition changes are only mapped.
+  // Set while changes are only mapped (during a composition, or until the
+  // parser catches up with an edit).
   private stale = false;
 
   constructor(view: EditorView) {
@@ -217,7 +217,7 @@ class LivePreviewPlugin {
 
   update(update: ViewUpdate): void {
     const relevant =
-      update.docChanged || update.viewportChanged || syntaxTree(update.state) != syntaxTree(update.startState);
+      update.docChanged || update.viewportChanged || syntaxTree(update.state) !== syntaxTree(update.startState);
     if (update.view.compositionStarted) {
       // Rebuilding under an input method would redraw the text being
       // composed and break the composition.
@@ -226,6 +226,15 @@ class LivePreviewPlugin {
         this.atomic = this.atomic.map(update.changes);
       }
       this.stale ||= relevant;
+      return;
+    }
+    if (update.docChanged && !syntaxTreeAvailable(update.state, visibleEnd(update.view))) {
+      // The parser did not catch up with the edit in its time slice; built
+      // now, the rest of the view would flash as raw text and its pictures
+      // reload. The tree it delivers next rebuilds.
+      this.decorations = this.decorations.map(update.changes);
+      this.atomic = this.atomic.map(update.changes);
+      this.stale = true;
       return;
     }
     if (!relevant && !this.stale) return;
@@ -241,6 +250,5 @@ class LivePreviewPlugin {
 /// computed for the visible part of the document.
 export const livePreviewDecorations = ViewPlugin.fromClass(LivePreviewPlugin, {
   decorations: (plugin) => plugin.decorations,
-  provide: (plugin) =>
-    EditorView.atomicRanges.of((view) => view.plugin(plugin)?.atomic ?? Decoration.none),
+  provide: (plugin) => EditorView.atomicRanges.of((view) => view.plugin(plugin)?.atomic ?? Decoration.none),
 });

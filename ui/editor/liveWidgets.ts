@@ -97,6 +97,8 @@ export class ImageWidget extends WidgetType {
     wrap.className = "cm-lp-imgwrap";
     const img = document.createElement("img");
     img.className = "cm-lp-img";
+    // The editor learns of the picture's height only by measuring again.
+    img.addEventListener("load", () => view.requestMeasure());
     img.src = this.url;
     img.alt = this.alt;
     if (this.width !== null && this.width > 0) fixWidth(img, this.width);

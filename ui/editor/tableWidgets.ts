@@ -1,5 +1,5 @@
-import { type EditorSelection, type EditorState, type Range, StateField } from "@codemirror/state";
-import { syntaxTree } from "@codemirror/language";
+import { type EditorSelection, type EditorState, type Range, StateField, type Transaction } from "@codemirror/state";
+import { syntaxTree, syntaxTreeAvailable } from "@codemirror/language";
 import type { SyntaxNodeRef } from "@lezer/common";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 import { leaveTextField } from "./leaveTextField";
@@ -183,6 +183,25 @@ function findTables(state: EditorState): readonly { from: number; to: number }[]
   return tables;
 }
 
+/// The tables after a transaction. Where the parser has not yet reached
+/// (it may fall behind an edit for a moment, and parses a long document in
+/// steps) the tables known before are kept, moved with the edit, so that
+/// they do not flash as raw text.
+function currentTables(
+  tr: Transaction,
+  before: readonly { from: number; to: number }[],
+): readonly { from: number; to: number }[] {
+  const { state } = tr;
+  if (syntaxTreeAvailable(state, state.doc.length)) return findTables(state);
+  const parsed = syntaxTree(state).length;
+  const found = findTables(state).filter((table) => table.to < parsed);
+  const keptFrom = Math.max(parsed, found.length ? found[found.length - 1].to + 1 : 0);
+  const kept = before
+    .map((table) => tableLines(state, { from: tr.changes.mapPos(table.from, 1), to: tr.changes.mapPos(table.to, -1) }))
+    .filter((table) => table.from >= keptFrom && table.to > table.from);
+  return [...found, ...kept];
+}
+
 /// Whether the caret or any selection range stands in the lines `from`–`to`.
 function selectionTouches(selection: EditorSelection, from: number, to: number): boolean {
   return selection.ranges.some((range) => range.from <= to && range.to >= from);
@@ -240,7 +259,7 @@ export const tableWidgets = StateField.define<TableDrawing>({
   create: (state) => drawTables(state, findTables(state)),
   update(drawing, tr) {
     if (tr.docChanged || syntaxTree(tr.state) !== syntaxTree(tr.startState)) {
-      return drawTables(tr.state, findTables(tr.state));
+      return drawTables(tr.state, currentTables(tr, drawing.tables));
     }
     return tr.selection ? redrawForSelection(tr.state, drawing) : drawing;
   },

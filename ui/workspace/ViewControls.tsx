@@ -1,9 +1,10 @@
 // Small controls that write a view preference: the font and text zoom at the
 // right end of the toolbar, the view mode in the tab strip.
 
-import type { ChangeEvent, MouseEvent } from "react";
+import { useEffect, type ChangeEvent, type MouseEvent } from "react";
 import { localeBinding } from "../i18n";
 import { fontChoices, layoutChoices } from "./settings";
+import { wheelZoomStep } from "./textZoom";
 
 // The zoom buttons keep the editor's focus.
 const keepFocus = (event: MouseEvent) => event.preventDefault();
@@ -79,4 +80,18 @@ export function LayoutSelect({ value, onChange }: LayoutSelectProps) {
       ))}
     </select>
   );
+}
+
+/** Ctrl with the wheel anywhere in the window steps the text zoom instead of scrolling. */
+export function useCtrlWheelZoom(onStep: (delta: number) => void): void {
+  useEffect(() => {
+    const onWheel = (event: WheelEvent) => {
+      if (!event.ctrlKey) return;
+      event.preventDefault();
+      const step = wheelZoomStep(event.deltaY);
+      if (step !== 0) onStep(step);
+    };
+    window.addEventListener("wheel", onWheel, { passive: false });
+    return () => window.removeEventListener("wheel", onWheel);
+  }, [onStep]);
 }

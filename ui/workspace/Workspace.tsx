@@ -4,11 +4,9 @@
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
 import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/formatState";
 import { FormatToolbar } from "../editor/FormatToolbar";
-import { MarkdownEditor } from "../editor/MarkdownEditor";
 import type { MarkdownCommand } from "../editor/markdownCommands";
 import { pastedImageHandler } from "./pastedImages";
 import { SyntaxBar } from "../editor/SyntaxBar";
-import { editorThemeId } from "../editor/themes";
 import { localeBinding } from "../i18n";
 import { buildPrintCss } from "../render/documentCss";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
@@ -36,8 +34,8 @@ import type { SettingsStore } from "./settingsStore";
 import { useSettings } from "./settingsStore";
 import { Sidebar, SidebarResizer, widthOnRelease, type SidebarCallbacks } from "./sidebar";
 import { useAppTheme } from "./settingsTheme";
-import { FontSelect, LayoutSelect, ZoomControl } from "./ViewControls";
-import { welcomeDocument } from "./welcome";
+import { EditorPanes } from "./EditorPanes";
+import { FontSelect, LayoutSelect, useCtrlWheelZoom, ZoomControl } from "./ViewControls";
 import { useWindowShortcuts } from "./windowShortcuts";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
@@ -73,6 +71,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
   const [draggedWidth, setDraggedWidth] = useState<number | null>(null);
 
   useAppTheme(settings.appTheme);
+  useCtrlWheelZoom(workspace.stepTextZoom);
   useEffect(() => workspace.start(), [workspace]);
   useEffect(() => {
     void settingsStore.adoptSettingsFile();
@@ -215,32 +214,22 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
       }}
     />
   ) : undefined;
-  const editorPane = useMemo(
-    () => (
-      <div
-        className={state.textZoom !== 1 ? "pane editor-pane zoomed" : "pane editor-pane"}
-        style={{ "--content-zoom": state.textZoom } as CSSProperties}
-      >
-        <MarkdownEditor
-          initialDoc={welcomeDocument}
-          onCreated={workspace.attachEditor}
-          onChange={workspace.editorChanged}
-          onCaretLine={reportCaret}
-          onSelInfo={setSelectionSize}
-          onActiveFormats={reportFormats}
-          onSyntaxTarget={reportSyntaxTarget}
-          theme={editorThemeId(settings.appTheme)}
-          showLineNumbers={settings.lineNumbers}
-          wordWrap={settings.wordWrap}
-          livePreview={live}
-          fontFamily={settings.fontFamily}
-          fontSize={settings.fontSize}
-          cleanAiPaste={settings.cleanAiPaste}
-          onPasteImage={storePastedImage}
-        />
-      </div>
-    ),
-    [state.textZoom, workspace, reportCaret, reportFormats, reportSyntaxTarget, settings, live, storePastedImage],
+  const storePaperWidth = useCallback(
+    (paperWidth: number) => updateSettings({ ...settingsStore.get(), paperWidth }),
+    [updateSettings, settingsStore],
+  );
+  const editorPanes = (
+    <EditorPanes
+      workspace={workspace}
+      settings={settings}
+      textZoom={state.textZoom}
+      onCaretLine={reportCaret}
+      onSelInfo={setSelectionSize}
+      onActiveFormats={reportFormats}
+      onSyntaxTarget={reportSyntaxTarget}
+      onPaperWidth={storePaperWidth}
+      onPasteImage={storePastedImage}
+    />
   );
   const maxLine = view ? view.state.doc.lines : 1;
   const dialogViews = useMemo(
@@ -338,7 +327,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
               <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
             )}
             <EditorArea tabStrip={tabStrip} notice={diskNotice}>
-              {editorPane}
+              {editorPanes}
             </EditorArea>
           </FrameBody>
           <StatusBar

@@ -38,6 +38,12 @@ import { activeDirty, activeTab, currentPath, windowTitle, type WorkspaceState }
 
 export const closeWaitMs = 1500;
 
+/** The source pane of the side-by-side layout, as the workspace sees it. */
+export interface CompanionPane {
+  /** Takes the text of a tab that was just swapped into the main view. */
+  replaceText(text: Text): void;
+}
+
 export interface Workspace {
   get(): WorkspaceState;
   subscribe(listener: () => void): () => void;
@@ -49,6 +55,8 @@ export interface Workspace {
   attachEditor(handle: EditorHandle): void;
   /** Every text change of the main editor, with the whole text. */
   editorChanged(text: Text): void;
+  /** The source pane while the side-by-side layout shows one. */
+  setCompanionPane(pane: CompanionPane | null): void;
 
   createTab(path: string | null, title: string, text: string, dirty: boolean, eol?: Eol, bom?: boolean): string | undefined;
   switchTab(id: string): void;
@@ -122,6 +130,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   };
   const listeners = new Set<() => void>();
   let editor: EditorHandle | null = null;
+  let companion: CompanionPane | null = null;
   // States of the tabs that are not shown; the active tab's lives in the view.
   let editorStates = new Map<string, EditorState>();
   // Counts each tab's changes, so a write that finishes after a later change
@@ -213,10 +222,12 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     }
   }
 
-  // Re-sets the selection so caret, selection and format reports start afresh.
+  // Re-sets the selection so caret, selection and format reports start
+  // afresh, and gives the source pane the new text.
   function resynchronise(): void {
     const view = editor!.view;
     view.dispatch({ selection: view.state.selection });
+    companion?.replaceText(view.state.doc);
   }
 
   function focus(): void {
@@ -737,6 +748,9 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     start,
     attachEditor,
     editorChanged,
+    setCompanionPane: (pane) => {
+      companion = pane;
+    },
     createTab,
     switchTab,
     closeTab,

@@ -1,0 +1,337 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { By, Key, Origin } from "selenium-webdriver";
+import { launch, makeProfile, run, waitFor } from "./harness.mjs";
+import {
+  VIEW,
+  chord,
+  editorText,
+  localItem,
+  placeCaret,
+  type,
+  waitForActiveFile,
+  writeSettingsFile,
+} from "./workspace-helpers.mjs";
+
+const SOURCE = `document.querySelector(".source-pane .cm-content").cmTile.root.view`;
+const sourceText = (app) => app.exec(`return ${SOURCE}.state.doc.toString();`);
+const heads = (app) => app.exec(`return [${VIEW}.state.selection.main.head, ${SOURCE}.state.selection.main.head];`);
+
+async function start(profile, text, settings, options = {}) {
+  const file = join(profile.files, "doc.md");
+  writeFileSync(file, text);
+  writeSettingsFile(profile, { autoSave: false, pageStyle: "flat", ...settings });
+  const app = await launch({ profile, args: [file], ...options });
+  await waitForActiveFile(app, file);
+  await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
+    timeout: 30000,
+    message: "the document's text",
+  });
+  return app;
+}
+
+/** Starts the program on `text` with `settings`, runs `body` and tidies up. */
+async function withProgram(text, settings, body) {
+  const profile = makeProfile();
+  const app = await start(profile, text, settings);
+  try {
+    await body(app, profile);
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
+}
+
+async function chooseLayout(app, layout) {
+  await app.driver.findElement(By.css(`select.view-select option[value="${layout}"]`)).click();
+  await waitFor(
+    async () => (await app.exec(`return !!document.querySelector(".source-pane");`)) === (layout === "both"),
+    {
+      message: `the ${layout} layout`,
+    },
+  );
+}
+
+const focusSource = (app, offset) =>
+  app.exec(`const v = ${SOURCE}; v.focus(); v.dispatch({ selection: { anchor: ${offset} } });`);
+
+const undo = (app) => chord(app, Key.CONTROL, "z");
+
+test("in the side-by-side layout typing in either pane shows in the other with its caret; undo keeps to its own pane; a new source pane starts afresh", async () => {
+  const doc = "# Title\n\nfirst line\nsecond line\n";
+  await withProgram(doc, { defaultLayout: "both" }, async (app) => {
+    const headers = await app.exec(
+      `return [...document.querySelectorAll(".pane-header")].map((h) => [h.querySelector(".pane-dot").className, h.textContent]);`,
+    );
+    assert.deepEqual(headers, [
+      ["pane-dot src", "ライブ画面"],
+      ["pane-dot prev", "ソース"],
+    ]);
+    await waitFor(async () => (await sourceText(app)) === doc, { message: "the source pane's text" });
+
+    const x = doc.indexOf("first") + 5;
+    await focusSource(app, x);
+    await type(app, "X");
+    const withX = doc.slice(0, x) + "X" + doc.slice(x);
+    await waitFor(async () => (await editorText(app)) === withX, { message: "the right pane's typing on the left" });
+    assert.deepEqual(await heads(app), [x + 1, x + 1], "both carets after the typed character");
+
+    const y = withX.indexOf("second");
+    await placeCaret(app, y);
+    await type(app, "Y");
+    const withXY = withX.slice(0, y) + "Y" + withX.slice(y);
+    await waitFor(async () => (await sourceText(app)) === withXY, { message: "the left pane's typing on the right" });
+    assert.deepEqual(await heads(app), [y + 1, y + 1]);
+
+    await undo(app);
+    await waitFor(async () => (await sourceText(app)) === withX, { message: "the left pane's undo, mirrored" });
+    await undo(app);
+    assert.equal(await editorText(app), withX, "the left pane has no history of the right pane's typing");
+    await focusSource(app, 0);
+    await undo(app);
+    await waitFor(async () => (await editorText(app)) === doc, { message: "the right pane's own undo" });
+
+    await app.exec(`document.querySelector(".source-pane .cm-editor").dataset.old = "yes";`);
+    await chooseLayout(app, "live");
+    await placeCaret(app, 0);
+    await type(app, "Z");
+    await chooseLayout(app, "both");
+    await waitFor(async () => (await sourceText(app)) === "Z" + doc, { message: "the new source pane's text" });
+    assert.equal(await app.exec(`return document.querySelector(".source-pane .cm-editor").dataset.old ?? null;`), null);
+    await focusSource(app, 1);
+    await undo(app);
+    assert.equal(await sourceText(app), "Z" + doc, "the new source pane has no history");
+  });
+});
+
+test("a composition in one pane leaves the other as it was until it ends; then the whole text and selection are copied, outside the history", async () => {
+  const doc = "alpha\nbeta\n";
+  await withProgram(doc, { defaultLayout: "both" }, async (app) => {
+    await waitFor(async () => (await sourceText(app)) === doc, { message: "the source pane's text" });
+    await focusSource(app, 5);
+    await app.exec(`const v = ${SOURCE};
+      v.contentDOM.dispatchEvent(new CompositionEvent("compositionstart", { bubbles: true }));
+      v.dispatch({ changes: { from: 5, insert: "日本" }, selection: { anchor: 7 }, userEvent: "input.type" });
+      v.dispatch({ changes: { from: 7, insert: "語" }, selection: { anchor: 8 }, userEvent: "input.type" });`);
+    const composed = "alpha日本語\nbeta\n";
+    assert.equal(await sourceText(app), composed);
+    assert.equal(await editorText(app), doc, "the live pane waits while the source pane composes");
+
+    await app.exec(
+      `${SOURCE}.contentDOM.dispatchEvent(new CompositionEvent("compositionend", { bubbles: true, data: "日本語" }));`,
+    );
+    await waitFor(async () => (await editorText(app)) === composed, { message: "the text after the composition" });
+    assert.deepEqual(await heads(app), [8, 8]);
+    await placeCaret(app, 8);
+    await undo(app);
+    assert.equal(await editorText(app), composed, "the copy is not in the live pane's history");
+  });
+});
+
+/** The extra height under each source line that has a spacer, by line number. */
+const spacers = (app) =>
+  app.exec(`const v = ${SOURCE};
+    return Object.fromEntries([...document.querySelectorAll(".source-pane .cm-source-spacer")].map((el) =>
+      [v.state.doc.lineAt(v.posAtDOM(el, 0)).number, el.getBoundingClientRect().height]));`);
+
+test("a table drawn as one block gives its last source line all its extra height; a heading line gives its own", async () => {
+  const rows = Array.from({ length: 10 }, (_, i) => `| row ${i} | ${i * 7} |`);
+  const doc = ["# Heading", "", "para", "", "| name | value |", "| --- | --- |", ...rows, "", "after", ""].join("\n");
+  await withProgram(doc, { defaultLayout: "both" }, async (app) => {
+    await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-lp-tablewrap");`), {
+      message: "the table",
+    });
+    const expected = () =>
+      app.exec(`const h = ${SOURCE}.defaultLineHeight;
+        const heading = document.querySelector(".editor-pane .cm-lp-h1").getBoundingClientRect().height;
+        const table = document.querySelector(".editor-pane .cm-lp-tablewrap").getBoundingClientRect().height;
+        return { 1: heading - h, 16: table - 12 * h };`);
+    await waitFor(async () => Object.keys(await spacers(app)).join() === "1,16", {
+      message: "spacers under lines 1 and 16",
+    });
+    const shown = await spacers(app);
+    const wanted = await expected();
+    for (const line of [1, 16]) {
+      assert.ok(Math.abs(shown[line] - wanted[line]) < 1, `line ${line}: ${shown[line]} against ${wanted[line]}`);
+    }
+    const tops = await app.exec(`const top = (v, n) => v.coordsAtPos(v.state.doc.line(n).from).top;
+      return [top(${VIEW}, 18), top(${SOURCE}, 18)];`);
+    assert.ok(Math.abs(tops[0] - tops[1]) <= 2, `"after" stands at ${tops[0]} and ${tops[1]}`);
+  });
+});
+
+// ---- divider, text zoom and page styles -------------------------------------------------
+
+test("the divider keeps each pane between a fifth and four fifths of the row", async () => {
+  await withProgram("text\n", { defaultLayout: "both" }, async (app) => {
+    const share = () =>
+      app.exec(`const row = document.querySelector(".split").getBoundingClientRect();
+        return Math.round(document.querySelector(".editor-pane").getBoundingClientRect().width / row.width * 100);`);
+    assert.equal(await share(), 50);
+    const row = await app.exec(`const r = document.querySelector(".split").getBoundingClientRect();
+      return { left: r.left, width: r.width, y: Math.round(r.top + r.height / 2) };`);
+    for (const [at, expected] of [
+      [0.02, 20],
+      [0.98, 80],
+      [0.4, 40],
+    ]) {
+      const divider = await app.driver.findElement(By.css(".divider"));
+      await app.driver
+        .actions()
+        .move({ origin: divider })
+        .press()
+        .move({ x: Math.round(row.left + row.width * at), y: row.y })
+        .perform();
+      assert.equal(await app.exec(`return document.body.style.cursor;`), "col-resize");
+      await app.driver.actions().release().perform();
+      const now = await share();
+      assert.ok(Math.abs(now - expected) <= 1, `dragged to ${at} of the row: ${now} %`);
+    }
+    assert.equal(await app.exec(`return document.body.style.cursor;`), "");
+  });
+});
+
+/** The zoom as labelled, and how much wider than laid out each pane's editor is drawn. */
+const zoomShown = (app) =>
+  app.exec(`const row = document.querySelector(".split");
+    const drawn = [...row.querySelectorAll(".cm-editor")].map((e) => Math.round(e.getBoundingClientRect().width / e.offsetWidth * 100) / 100);
+    return { label: document.querySelector(".zoom-value").textContent, zoomed: row.classList.contains("zoomed"), drawn };`);
+
+test("text zoom steps by a tenth within 60 % and 250 %, follows Ctrl with the wheel and is kept for the next start", async () => {
+  const profile = makeProfile();
+  const text = Array.from({ length: 200 }, (_, i) => `line ${i}`).join("\n");
+  let app = await start(profile, text, {});
+  try {
+    // Wide enough for the whole toolbar on one row.
+    await app.driver.manage().window().setRect({ width: 1600, height: 900 });
+    const [minus, plus] = await app.driver.findElements(By.css(".zoom-control button"));
+    await minus.click();
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "0.9", { message: "exactly 0.9" });
+    assert.deepEqual(await zoomShown(app), { label: "90%", zoomed: true, drawn: [0.9] });
+    for (let i = 0; i < 4; i++) await minus.click();
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "0.6", { message: "60 %" });
+    await minus.click();
+    assert.equal((await zoomShown(app)).label, "60%", "no less than 60 %");
+    for (let i = 0; i < 20; i++) await plus.click();
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "250 %" });
+    assert.equal((await zoomShown(app)).label, "250%", "no more than 250 %");
+    assert.equal(
+      await app.exec(`return document.activeElement.classList.contains("cm-content");`),
+      true,
+      "the buttons keep the editor's focus",
+    );
+
+    // The driver's wheel carries no modifier keys: the wheel is turned through the X server.
+    const [x, y] = await app.exec(`const r = ${VIEW}.scrollDOM.getBoundingClientRect();
+      return [Math.round(screenX + r.left + r.width / 2), Math.round(screenY + r.top + r.height / 2)];`);
+    const xdo = (...args) => run("xdotool", args.map(String));
+    await xdo("mousemove", x, y);
+    await app.exec(`${VIEW}.scrollDOM.scrollTop = 300;`);
+    const scrollTop = await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`);
+    await xdo("keydown", "ctrl", "click", 5, "keyup", "ctrl");
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", {
+      message: "a wheel turn down with Ctrl",
+    });
+    await xdo("keydown", "ctrl", "click", 4, "click", 4, "keyup", "ctrl");
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "wheel turns up with Ctrl" });
+    // A turn of the wheel would scroll by lines; zooming keeps the top line where it was.
+    const moved = Math.abs((await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`)) - scrollTop);
+    assert.ok(moved <= 3, `the wheel zooms instead of scrolling, moved by ${moved}`);
+
+    await minus.click();
+    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", { message: "240 %" });
+    await app.exec(`localStorage.setItem("zoom", "1.5");`);
+    await app.quit();
+    app = await start(profile, text, {}, { keepViewZoom: true });
+    await waitFor(async () => (await zoomShown(app)).label === "240%", { message: "the zoom after a restart" });
+    assert.deepEqual(await zoomShown(app), { label: "240%", zoomed: true, drawn: [2.4] });
+    // The web view's own zoom comes from "zoom" at start-up.
+    const { width } = await app.driver.manage().window().getRect();
+    const zoomedWidth = await app.exec(`return window.innerWidth;`);
+    assert.ok(
+      Math.abs(zoomedWidth - width / 1.5) <= 2,
+      `the web view zoom of 1.5: window ${width}, page ${zoomedWidth}`,
+    );
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
+});
+
+/** The sheet: the main pane's content element. */
+const sheet = (app) =>
+  app.exec(`const pane = document.querySelector(".editor-pane");
+    const r = pane.querySelector(".cm-content").getBoundingClientRect();
+    return { width: Math.round(r.width), paper: pane.style.getPropertyValue("--paper-w") };`);
+
+test("the paper handle sets the sheet's width, no narrower than 480 px, and the width is kept for the next start", async () => {
+  const profile = makeProfile();
+  let app = await start(profile, "# Paper\n\ntext\n", { pageStyle: "paper" });
+  try {
+    assert.deepEqual(await sheet(app), { width: 635, paper: "635px" });
+    const handle = await app.driver.findElement(By.css(".paper-resizer"));
+    await app.driver
+      .actions()
+      .move({ origin: handle })
+      .press()
+      .move({ origin: Origin.POINTER, x: 100, y: 0 })
+      .perform();
+    const wider = await sheet(app);
+    assert.ok(Math.abs(wider.width - 835) <= 2 && wider.paper === `${wider.width}px`, JSON.stringify(wider));
+    await app.driver.actions().move({ origin: Origin.POINTER, x: -400, y: 0 }).perform();
+    assert.deepEqual(await sheet(app), { width: 480, paper: "480px" });
+    await app.driver.actions().release().perform();
+    await waitFor(() => JSON.parse(readFileSync(join(profile.appData, "settings.json"), "utf8")).paperWidth === 480, {
+      message: "the width in the settings file",
+    });
+    await app.quit();
+    app = await launch({ profile });
+    await waitFor(async () => (await sheet(app)).paper === "480px", { message: "the width after a restart" });
+    assert.equal((await sheet(app)).width, 480);
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
+});
+
+test("A4 draws pages of 297 page-mm with bands between them, and the status bar counts the pages", async () => {
+  const doc = Array.from({ length: 150 }, (_, i) => `line ${i + 1}`).join("\n");
+  await withProgram(doc, { pageStyle: "a4" }, async (app) => {
+    const page = ((297 * 96) / 25.4) * 0.8;
+    await placeCaret(app, doc.length);
+    await waitFor(
+      async () => /\//.test(await app.exec(`return document.querySelector(".status-page")?.textContent ?? "";`)),
+      {
+        message: "the page indicator",
+      },
+    );
+    const total = await app.exec(`return Math.max(1, Math.ceil(${VIEW}.contentHeight / ${page}));`);
+    assert.ok(total >= 3, `the document fills ${total} pages`);
+    const indicator = await app.exec(`return document.querySelector(".status-page").textContent;`);
+    assert.ok(indicator.includes(`${total} / ${total}`) || indicator.includes(`${total}/${total}`), indicator);
+
+    // The colours on screen just above and just below the end of the first page.
+    await app.exec(`${VIEW}.scrollDOM.scrollTop = 0;`);
+    await app.exec(`const s = ${VIEW}.scrollDOM; const r = ${VIEW}.contentDOM.getBoundingClientRect();
+      s.scrollTop = r.top - s.getBoundingClientRect().top + ${page} - 200;`);
+    const png = await app.driver.takeScreenshot();
+    const colours = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const content = ${VIEW}.contentDOM.getBoundingClientRect();
+       const image = new Image();
+       image.onload = () => {
+         const scale = image.width / window.innerWidth;
+         const canvas = document.createElement("canvas");
+         canvas.width = image.width; canvas.height = image.height;
+         const g = canvas.getContext("2d"); g.drawImage(image, 0, 0);
+         const at = (y) => [...g.getImageData(Math.round((content.left + 4) * scale), Math.round(y * scale), 1, 1).data.slice(0, 3)];
+         done({ page: at(content.top + ${page} - 4), band: at(content.top + ${page} + 7), next: at(content.top + ${page} + 18) });
+       };
+       image.src = "data:image/png;base64," + arguments[0];`,
+      png,
+    );
+    assert.deepEqual(colours, { page: [255, 255, 255], band: [211, 215, 221], next: [255, 255, 255] });
+  });
+});
