@@ -305,6 +305,7 @@ test("image links are relative to the document, or to the folder for an untitled
     "index.md": "",
     "posts/p.md": "",
     "img/icon.png": "png",
+    "img/my shot.png": "png",
   });
   const app = await launch({ profile });
   try {
@@ -325,6 +326,12 @@ test("image links are relative to the document, or to the folder for an untitled
         "the editor has the focus",
       );
     }
+    // A target with a space goes inside angle brackets, so it stays one link.
+    await placeCaret(app, Number.MAX_SAFE_INTEGER);
+    await row(app, join(folder, "img", "my shot.png")).click();
+    await waitFor(async () => (await editorText(app)) === "![](../img/icon.png)![](<../img/my shot.png>)", {
+      message: "the bracketed link",
+    });
     await chord(app, Key.CONTROL, "n");
     await waitFor(async () => (await activeTab(app)).tip !== join(folder, "posts", "p.md"), { message: "a new tab" });
     await row(app, icon).click();
@@ -419,21 +426,36 @@ test("creating, renaming and trashing entries, with the context menu and the key
       message: "the save at the new place",
     });
 
+    // Renaming a clean open file: the tab follows and the file is not taken for one deleted on disk.
+    await waitFor(async () => !(await activeTab(app)).dirty, { message: "the tab to be saved" });
+    await app.driver.actions().contextClick(row(app, moved)).perform();
+    assert.deepEqual(await menuItems(), ["名前を変更", "削除（ごみ箱へ）"]);
+    await app.driver.findElement(By.css(".tree-menu button")).click();
+    await waitFor(() => app.exec(`return document.activeElement?.value === "draft.md";`), {
+      message: "the name field",
+    });
+    await type(app, "final.md" + Key.ENTER);
+    const final = join(folder, "notes", "final.md");
+    await waitFor(async () => (await activeTab(app)).tip === final, { message: "the tab at the new name" });
+    await sleep(1500);
+    assert.equal((await activeTab(app)).dirty, false);
+    assert.equal(await app.exec(`return !!document.querySelector(".disk-change-bar");`), false);
+
     // Keyboard: arrows move among rows, F2 renames, Delete asks to trash.
     await app.driver.findElement(By.css(".sidebar-search input")).click();
     await type(app, Key.ARROW_DOWN);
     await waitFor(async () => (await focusedName(app)) === "notes", { message: "the first row focused" });
     await type(app, Key.ARROW_DOWN);
-    assert.equal(await focusedName(app), "draft.md");
+    assert.equal(await focusedName(app), "final.md");
     // ← goes up to the folder, then folds it; → unfolds it, then goes down into it.
     await type(app, Key.ARROW_LEFT);
     assert.equal(await focusedName(app), "notes");
     await type(app, Key.ARROW_LEFT);
-    await waitFor(async () => !(await rowNames(app)).includes("draft.md"), { message: "the folder folded" });
+    await waitFor(async () => !(await rowNames(app)).includes("final.md"), { message: "the folder folded" });
     await type(app, Key.ARROW_RIGHT);
-    await waitFor(async () => (await rowNames(app)).includes("draft.md"), { message: "the folder unfolded" });
+    await waitFor(async () => (await rowNames(app)).includes("final.md"), { message: "the folder unfolded" });
     await type(app, Key.ARROW_RIGHT);
-    assert.equal(await focusedName(app), "draft.md");
+    assert.equal(await focusedName(app), "final.md");
     await type(app, Key.ARROW_DOWN);
     assert.equal(await focusedName(app), "plan.md");
     await type(app, Key.F2);
@@ -470,7 +492,7 @@ test("creating, renaming and trashing entries, with the context menu and the key
     assert.equal((await activeTab(app)).dirty, true);
     assert.equal(await editorText(app), "kept text");
     assert.ok(!(await rowNames(app)).includes("plan.md"));
-    assert.deepEqual(JSON.parse(await localItem(app, "recentFiles")), [moved]);
+    assert.deepEqual(JSON.parse(await localItem(app, "recentFiles")), [final]);
   } finally {
     await app.quit();
     profile.remove();

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { imageLinkTarget, movedPath, recentAfterRename } from "../../ui/workspace/entryPaths";
+import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "../../ui/workspace/entryPaths";
 import { drawings } from "../../ui/workspace/fileIcons/drawings";
 import { extensionIcons, fullNameIcons, iconKeyFor } from "../../ui/workspace/fileIcons/iconKeys";
 import { createFolderSearch, searchDelayMs, type SearchHit } from "../../ui/workspace/folderSearch";
@@ -146,6 +146,27 @@ describe("image link targets", () => {
     ["", "/w/img/icon.png", "icon.png"],
   ])("from %j, %s is linked as %s", (base, image, target) => {
     expect(imageLinkTarget(base, image)).toBe(target);
+  });
+});
+
+describe("link destinations", () => {
+  it.each([
+    ["img/icon.png", "img/icon.png"],
+    ["../img/x y.png", "<../img/x y.png>"],
+    ["shot (2).png", "<shot (2).png>"],
+    ["a<b>.png", "<a\\<b\\>.png>"],
+    ["写真.png", "写真.png"],
+  ])("%s is written %s", (target, written) => {
+    expect(linkDestination(target)).toBe(written);
+  });
+
+  it("is read back as the same target by the Markdown renderer", async () => {
+    const { default: MarkdownIt } = await import("markdown-it");
+    const md = new MarkdownIt();
+    for (const target of ["img/x y.png", "shot (2).png", "a(b.png"]) {
+      const html = md.renderInline(`![](${linkDestination(target)})`);
+      expect(html).toBe(`<img src="${encodeURI(target)}" alt="">`);
+    }
   });
 });
 

@@ -36,3 +36,13 @@ export function imageLinkTarget(base: string | null, image: string): string {
   if (common === 0) return image;
   return [...from.slice(common).map(() => ".."), ...to.slice(common)].join("/");
 }
+
+/**
+ * A link target as a Markdown link destination. A plain target is written as
+ * it is; one with spaces, parentheses or angle brackets would end the link
+ * early or not be read as one, so it goes inside angle brackets.
+ */
+export function linkDestination(target: string): string {
+  if (!/[\s()<>]/.test(target)) return target;
+  return `<${target.replace(/[<>]/g, "\\$&")}>`;
+}

@@ -7,7 +7,7 @@ import type { EditorView } from "@codemirror/view";
 import { baseName, dirName, isSameOrInside, untitledTitle, type TabMeta } from "../editor/codec";
 import { translate } from "../i18n";
 import * as host from "../platform/host";
-import { imageLinkTarget, movedPath, recentAfterRename } from "./entryPaths";
+import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "./entryPaths";
 import { createFolderSearch, type SearchHit } from "./folderSearch";
 import { storeShowAll, type TreeNode } from "./folderTree";
 import type { WorkspaceState } from "./workspaceState";
@@ -128,7 +128,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
     const documentPath = state.tabs.find((tab) => tab.id === state.activeTabId)?.path ?? null;
     const base = documentPath !== null ? dirName(documentPath) : state.folder;
     view.focus();
-    view.dispatch(view.state.replaceSelection(`![](${imageLinkTarget(base, imagePath)})`), {
+    view.dispatch(view.state.replaceSelection(`![](${linkDestination(imageLinkTarget(base, imagePath))})`), {
       scrollIntoView: true,
       userEvent: "input",
     });
@@ -159,13 +159,15 @@ export function createFolderOperations(context: FolderContext): FolderOperations
       return;
     }
     const renamed = to;
-    await refreshTree();
-    context.setRecentFiles(recentAfterRename(get().recentFiles, from, renamed, isFolder));
+    // Tabs follow before anything else awaits, so no look at the disk in
+    // between finds a tab's file gone from the old place.
     for (const tab of get().tabs) {
       if (tab.path === null) continue;
       const moved = movedPath(from, renamed, tab.path, isFolder);
       if (moved !== null) context.updateTab(tab.id, { path: moved, title: baseName(moved) });
     }
+    context.setRecentFiles(recentAfterRename(get().recentFiles, from, renamed, isFolder));
+    await refreshTree();
   }
 
   async function trashEntry(node: TreeNode): Promise<void> {
@@ -186,14 +188,14 @@ export function createFolderOperations(context: FolderContext): FolderOperations
       await showError(error);
       return;
     }
-    await refreshTree();
-    context.setRecentFiles(get().recentFiles.filter((path) => !isSameOrInside(node.path, path)));
     // The text of a trashed file stays open, as an unsaved document that can be saved elsewhere.
     for (const tab of get().tabs) {
       if (tab.path !== null && isSameOrInside(node.path, tab.path)) {
         context.updateTab(tab.id, { path: null, title: untitledTitle(), dirty: true });
       }
     }
+    context.setRecentFiles(get().recentFiles.filter((path) => !isSameOrInside(node.path, path)));
+    await refreshTree();
   }
 
   return {
