@@ -1,9 +1,10 @@
+import { spawn } from "node:child_process";
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep } from "./harness.mjs";
+import { launch, makeProfile, run, waitFor, sleep } from "./harness.mjs";
 import {
   VIEW,
   activeTab,
@@ -290,6 +291,39 @@ test("a burst of a hundred outside writes reaches the page as a few reports and 
     assert.equal((await activeTab(app)).dirty, false);
     assert.equal(readFileSync(file, "utf8"), "version 100\n");
   } finally {
+    await app.quit();
+    profile.remove();
+  }
+});
+
+test("coming back to the window looks at the open files again", async () => {
+  const profile = makeProfile();
+  const file = join(profile.files, "seen.md");
+  writeFileSync(file, "text\n");
+  const app = await launch({ profile, args: [file] });
+  const other = spawn("xmessage", ["-name", "elsewhere", "elsewhere"], { stdio: "ignore" });
+  try {
+    await waitForActiveFile(app, file);
+    await app.exec(`const handler = (window.__invokeHandler = window.webkit.messageHandlers.invoke);
+      const post = handler.postMessage.bind(handler);
+      window.looks = 0;
+      handler.postMessage = (request) => {
+        if (request.name === "file_stamps") window.looks++;
+        return post(request);
+      };`);
+    const pid = String(await app.pid());
+    const ours = (await run("wmctrl", ["-l", "-p"])).stdout.split("\n").find((l) => l.split(/\s+/)[2] === pid);
+    assert.ok(ours, "the program's window");
+    const focused = async () => Number((await run("xdotool", ["getwindowfocus"])).stdout.trim());
+    await waitFor(async () => (await focused()) !== Number(ours.split(/\s+/)[0]), {
+      message: "another window in front",
+    });
+    await sleep(500);
+    const before = await app.exec(`return window.looks;`);
+    await run("wmctrl", ["-i", "-a", ours.split(/\s+/)[0]]);
+    await waitFor(async () => (await app.exec(`return window.looks;`)) > before, { message: "a look at the file" });
+  } finally {
+    other.kill();
     await app.quit();
     profile.remove();
   }
