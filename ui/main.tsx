@@ -2,7 +2,7 @@ import { createRoot } from "react-dom/client";
 import { App } from "./App";
 import { keepCrashNoticeTranslated } from "./workspace/crashNotice";
 import { setViewZoom } from "./platform/host";
-import { localStore } from "./workspace/storage";
+import { localStore } from "./platform/storage";
 import { readViewZoom } from "./workspace/textZoom";
 
 // The web view's own zoom is set once, before anything is drawn, and never changed afterwards.

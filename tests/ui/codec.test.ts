@@ -1,18 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import {
-  baseName,
-  decodeText,
-  dirName,
-  encodeText,
-  encodingLabel,
-  encodingSections,
-  encodingSummary,
-  eolLabel,
-  isSameOrInside,
-  relativePath,
-  stripMarkdownExtension,
-  type Eol,
-} from "../../ui/editor/codec";
+import { decodeText, encodeText, encodingLabel, encodingSections, encodingSummary, eolLabel, type Eol } from "../../ui/editor/codec";
+import { baseName, dirName, isSameOrInside, relativePath, stripMarkdownExtension } from "../../ui/platform/paths";
 
 describe("decodeText", () => {
   it.each([
@@ -177,19 +165,19 @@ describe("tab ids and untitled names", () => {
   });
 
   // Fresh modules give fresh page-wide counters; the language starts as Japanese.
-  const freshCodec = async () => {
+  const freshTabRecords = async () => {
     const i18n = await import("../../ui/i18n");
     i18n.setLocale("ja");
-    return { ...(await import("../../ui/editor/codec")), setLocale: i18n.setLocale };
+    return { ...(await import("../../ui/workspace/tabRecords")), setLocale: i18n.setLocale };
   };
 
   it("numbers tab ids from t1 and never reuses one", async () => {
-    const { newTabId } = await freshCodec();
+    const { newTabId } = await freshTabRecords();
     expect([newTabId(), newTabId(), newTabId()]).toEqual(["t1", "t2", "t3"]);
   });
 
   it("names untitled tabs in the language in force when each is made", async () => {
-    const { untitledTitle, setLocale } = await freshCodec();
+    const { untitledTitle, setLocale } = await freshTabRecords();
     const first = untitledTitle();
     const second = untitledTitle();
     setLocale("en");
@@ -197,7 +185,7 @@ describe("tab ids and untitled names", () => {
   });
 
   it("restarts untitled names without touching tab ids", async () => {
-    const { newTabId, untitledTitle, resetUntitledCounter } = await freshCodec();
+    const { newTabId, untitledTitle, resetUntitledCounter } = await freshTabRecords();
     newTabId();
     untitledTitle();
     untitledTitle();

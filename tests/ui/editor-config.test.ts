@@ -94,8 +94,8 @@ describe("keymap order", () => {
   it.each(panes)("puts the program's keys ahead of the library's in the %s", (_name, state) => {
     const order = bindingsInOrder(state);
     for (const key of contested) {
-      const ours = order.findIndex((b) => editorKeymap.includes(b) && b.key == key);
-      const theirs = order.findIndex((b) => libraryBindings.includes(b) && b.key == key);
+      const ours = order.findIndex((b) => editorKeymap.includes(b) && b.key === key);
+      const theirs = order.findIndex((b) => libraryBindings.includes(b) && b.key === key);
       expect(ours).toBeGreaterThanOrEqual(0);
       expect(theirs).toBeGreaterThan(ours);
     }
@@ -103,7 +103,7 @@ describe("keymap order", () => {
 
   it.each(panes)("keeps the Markdown keys ahead of the program's in the %s", (_name, state) => {
     const order = bindingsInOrder(state);
-    const enter = order.findIndex((b) => b.key == "Enter");
+    const enter = order.findIndex((b) => b.key === "Enter");
     expect(enter).toBeLessThan(order.indexOf(editorKeymap[0]));
   });
 });

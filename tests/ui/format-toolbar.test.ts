@@ -32,7 +32,7 @@ function layout(markup: string): string[] {
     else if (tag.startsWith("<button")) {
       const name = /aria-label="([^"]*)"/.exec(tag)?.[1] ?? "?";
       items.push(name + (tag.includes('aria-pressed="true"') ? "*" : ""));
-    } else if (items[items.length - 1] == "?") items[items.length - 1] = key;
+    } else if (items[items.length - 1] === "?") items[items.length - 1] = key;
   }
   return items;
 }

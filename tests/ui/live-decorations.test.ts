@@ -36,8 +36,8 @@ function pieces(state: EditorState, ranges = [{ from: 0, to: state.doc.length }]
   return { all: all.sort(order), atomic: atomic.sort(order) };
 }
 
-const isLine = (p: Piece) => p.deco.spec.class != null && p.from == p.to && !p.deco.spec.widget;
-const isReplace = (p: Piece) => p.to > p.from && p.deco.spec.class == null;
+const isLine = (p: Piece) => typeof p.deco.spec.class === "string" && p.from === p.to && !p.deco.spec.widget;
+const isReplace = (p: Piece) => p.to > p.from && typeof p.deco.spec.class !== "string";
 
 function widgetToken(deco: Decoration): string {
   const widget = deco.spec.widget;
@@ -74,7 +74,7 @@ function shown(doc: string): string[] {
 function marked(doc: string, cls: string): string[] {
   const state = stateOf(doc);
   return pieces(state)
-    .all.filter((p) => p.deco.spec.class == cls && p.to > p.from)
+    .all.filter((p) => p.deco.spec.class === cls && p.to > p.from)
     .map((p) => doc.slice(p.from, p.to));
 }
 
@@ -211,7 +211,7 @@ describe("live view ranges", () => {
       { from: 0, to: 6 },
       { from: 12, to: doc.length },
     ]);
-    expect(all.filter((p) => p.deco.spec.class == "cm-lp-strong")).toHaveLength(1);
+    expect(all.filter((p) => p.deco.spec.class === "cm-lp-strong")).toHaveLength(1);
     expect(all.filter((p) => p.deco.spec.widget instanceof BulletWidget)).toHaveLength(1);
     expect(all.filter(isReplace).map((p) => doc.slice(p.from, p.to))).toEqual(["-", "**", "**"]);
   });

@@ -11,7 +11,8 @@ import {
   type MenuBarState,
   type MenuKey,
 } from "../../ui/workspace/menuNavigation";
-import { defaultSettings, fontChoices, type Settings } from "../../ui/workspace/settings";
+import { fontChoices } from "../../ui/editor/fonts";
+import { defaultSettings, type Settings } from "../../ui/workspace/settings";
 
 vi.mock("../../ui/platform/host", () => ({
   invoke: () => Promise.reject(new Error("no host in unit tests")),

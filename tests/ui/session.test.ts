@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { TabMeta } from "../../ui/editor/codec";
+import type { TabMeta } from "../../ui/workspace/tabRecords";
 import {
   buildSessionSnapshot,
   parseSession,

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
+import { fontChoices } from "../../ui/editor/fonts";
 import {
   defaultSettings,
-  fontChoices,
   normalizeTheme,
   persistSettings,
   readSettingsFile,

@@ -230,7 +230,7 @@ function HeadingMenu({ level, onRun }: { level: number; onRun: (command: Markdow
       if (!root.current?.contains(event.target as Node)) setOpen(false);
     };
     const key = (event: KeyboardEvent) => {
-      if (event.key == "Escape") setOpen(false);
+      if (event.key === "Escape") setOpen(false);
     };
     document.addEventListener("mousedown", pressed);
     document.addEventListener("keydown", key);
@@ -245,7 +245,7 @@ function HeadingMenu({ level, onRun }: { level: number; onRun: (command: Markdow
       key={entryLevel}
       type="button"
       role="menuitem"
-      className={entryLevel == level ? "tb-menu-item active" : "tb-menu-item"}
+      className={entryLevel === level ? "tb-menu-item active" : "tb-menu-item"}
       onMouseDown={keepFocus}
       onClick={() => onRun(setHeading(entryLevel))}
     >
@@ -310,7 +310,7 @@ export function FormatToolbar({ onRun, onFile, activeFormats, right }: FormatToo
               </button>
             );
           case "toggle": {
-            const lit = item.lit != null && activeFormats.has(item.lit);
+            const lit = item.lit !== undefined && activeFormats.has(item.lit);
             return (
               <button
                 key={i}

@@ -4,7 +4,7 @@
 import { useEffect, useRef } from "react";
 import { EditorState, type StateEffect } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { fontChoices } from "../workspace/settings";
+import { fontChoices } from "./fonts";
 import { mainEditorExtensions } from "./editorConfig";
 import { EditorReports, editorReports, reportCaretState } from "./editorReports";
 import { pasteAndDrop, type PasteContext } from "./pasteHandlers";

@@ -4,7 +4,7 @@
 import { useEffect, useRef } from "react";
 import { EditorState, Extension } from "@codemirror/state";
 import { EditorView, ViewUpdate } from "@codemirror/view";
-import { fontChoices } from "../workspace/settings";
+import { fontChoices } from "./fonts";
 import { sourcePaneExtensions } from "./editorConfig";
 import { EditorOptions, fontSlot, lineNumberSlot, refill, themeSlot } from "./editorSlots";
 import { setSourceSpacers, type SpacerEntry } from "./sourceSpacers";

@@ -27,18 +27,18 @@ export function SyntaxBar({ target, onCommit }: SyntaxBarProps) {
   const commit = () => {
     if (committed.current) return;
     committed.current = true;
-    if (value != target.text) onCommit(target, value);
+    if (value !== target.text) onCommit(target, value);
   };
 
   const keyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     // Enter and Escape also confirm or cancel an input method's conversion,
     // which must not end the edit.
     if (event.nativeEvent.isComposing) return;
-    if (event.key == "Enter") {
+    if (event.key === "Enter") {
       event.preventDefault();
       commit();
       event.currentTarget.blur();
-    } else if (event.key == "Escape") {
+    } else if (event.key === "Escape") {
       event.preventDefault();
       committed.current = true;
       setValue(target.text);

@@ -2,7 +2,7 @@
 // What was stripped on reading is kept beside the text and put back on
 // writing, so a file keeps its encoding and line-ending style.
 
-import { translate, type MessageKey } from "../i18n";
+import type { MessageKey } from "../i18n";
 
 export type Eol = "lf" | "crlf";
 
@@ -72,97 +72,4 @@ export function encodingSections(eol: Eol, bom: boolean): readonly EncodingSecti
       ],
     },
   ];
-}
-
-// Path helpers. Both "\" and "/" separate, whatever the host's own separator.
-
-const separator = /[\\/]/;
-
-export function baseName(path: string): string {
-  const pieces = path.split(separator);
-  const last = pieces[pieces.length - 1];
-  return last === "" ? path : last;
-}
-
-export function dirName(path: string): string {
-  const cut = Math.max(path.lastIndexOf("\\"), path.lastIndexOf("/"));
-  return cut < 0 ? "" : path.slice(0, cut);
-}
-
-/** "/x", "\\server\x" or "C:\x": a path that does not depend on a working folder. */
-export function isAbsolutePath(path: string): boolean {
-  return /^(\/|\\\\|[A-Za-z]:[\\/])/.test(path);
-}
-
-/** The ending a chosen file name gets: `add`, unless it already ends in one of `keep`. */
-export interface FileEnding {
-  readonly add: string;
-  readonly keep: readonly string[];
-}
-
-/** The path as chosen when it ends in a kept extension (in any case), else with the added one. */
-export function withEnding(path: string, ending: FileEnding): string {
-  const lower = path.toLowerCase();
-  return ending.keep.some((extension) => lower.endsWith(`.${extension.toLowerCase()}`))
-    ? path
-    : `${path}.${ending.add}`;
-}
-
-export function stripMarkdownExtension(name: string): string {
-  return name.replace(/\.(md|markdown)$/i, "");
-}
-
-/** Case-sensitive, like the paths the host hands out. */
-export function isSameOrInside(parent: string, path: string): boolean {
-  const base = parent.replace(/[\\/]+$/, "");
-  return path === base || path.startsWith(base + "\\") || path.startsWith(base + "/");
-}
-
-/**
- * A "/"-separated path from `folder` to `target`, for links written into a
- * document. Pieces are compared without regard to case; when nothing is left
- * to write, the target comes back as it is.
- */
-export function relativePath(folder: string, target: string): string {
-  // Empty pieces from doubled or trailing separators would otherwise turn into
-  // a leading "/" and make the link absolute.
-  const from = folder.split(separator).filter((piece) => piece !== "");
-  const to = target.split(separator).filter((piece) => piece !== "");
-  let common = 0;
-  while (common < from.length && common < to.length && sameIgnoringCase(from[common], to[common])) common++;
-  const pieces = [...from.slice(common).map(() => ".."), ...to.slice(common)];
-  return pieces.length === 0 ? target : pieces.join("/");
-}
-
-function sameIgnoringCase(a: string, b: string): boolean {
-  return a.toLowerCase() === b.toLowerCase();
-}
-
-// Tab records. The text itself lives in the tab's editor state.
-
-export interface TabMeta {
-  readonly id: string;
-  readonly path: string | null;
-  readonly title: string;
-  readonly dirty: boolean;
-  readonly eol: Eol;
-  readonly bom: boolean;
-}
-
-let tabCounter = 1;
-let untitledCounter = 1;
-
-/** Ids are never reused within a run, also not after their tab is closed. */
-export function newTabId(): string {
-  return `t${tabCounter++}`;
-}
-
-/** Made in the language in force now; the name stays when the language changes. */
-export function untitledTitle(): string {
-  return `${translate("app.untitled")}-${untitledCounter++}`;
-}
-
-/** Untitled names start again from 1 when tabs are rebuilt from a stored session. */
-export function resetUntitledCounter(): void {
-  untitledCounter = 1;
 }

@@ -37,7 +37,7 @@ function clipboardCommand(kind: "cut" | "copy"): (view: EditorView) => void {
     const text = ranges.map((range) => before.sliceDoc(range.from, range.to)).join(before.lineBreak);
     navigator.clipboard.writeText(text).then(
       () => {
-        if (kind == "cut" && view.state.doc == before.doc) {
+        if (kind === "cut" && view.state.doc === before.doc) {
           view.dispatch({ changes: ranges, userEvent: "delete.cut", scrollIntoView: true });
         }
       },

@@ -30,7 +30,7 @@ class ImageDataPill extends WidgetType {
   }
 
   eq(other: ImageDataPill): boolean {
-    return other.type == this.type;
+    return other.type === this.type;
   }
 
   // The pill stands for text: a click on it places the caret beside it, as a

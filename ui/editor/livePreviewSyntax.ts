@@ -9,8 +9,8 @@ export function innermostNodeAt(state: EditorState, pos: number, prefer: -1 | 1)
   const tree = syntaxTree(state);
   const before = tree.resolveInner(pos, -1);
   const after = tree.resolveInner(pos, 1);
-  if (prefer < 0) return before.to == pos ? before : after;
-  return after.from == pos ? after : before;
+  if (prefer < 0) return before.to === pos ? before : after;
+  return after.from === pos ? after : before;
 }
 
 /// Walks from `node` outward and returns the first node `test` accepts.

@@ -8,13 +8,13 @@ import { EditorView, MouseSelectionStyle } from "@codemirror/view";
 type UnitAt = (view: EditorView, pos: number, assoc: -1 | 1) => SelectionRange;
 
 const platformSegmenter =
-  typeof Intl.Segmenter == "function" ? new Intl.Segmenter(undefined, { granularity: "word" }) : null;
+  typeof Intl.Segmenter === "function" ? new Intl.Segmenter(undefined, { granularity: "word" }) : null;
 
 // Dragging asks for the same line over and over.
 let cached: { segmenter: Intl.Segmenter; text: string; starts: readonly number[] } | null = null;
 
 function segmentStarts(segmenter: Intl.Segmenter, text: string): readonly number[] {
-  if (!cached || cached.segmenter != segmenter || cached.text != text) {
+  if (!cached || cached.segmenter !== segmenter || cached.text !== text) {
     cached = { segmenter, text, starts: Array.from(segmenter.segment(text), (s) => s.index) };
   }
   return cached.starts;
@@ -67,7 +67,7 @@ function unitSelection(view: EditorView, press: MouseEvent, unitAt: UnitAt): Mou
     get(event, extend, multiple) {
       const cur = view.posAndSideAtCoords({ x: event.clientX, y: event.clientY }, false);
       let range = unitAt(view, cur.pos, cur.assoc);
-      if (cur.pos != start.pos && !extend) {
+      if (cur.pos !== start.pos && !extend) {
         const first = unitAt(view, start.pos, start.assoc);
         const from = Math.min(first.from, range.from);
         const to = Math.max(first.to, range.to);
@@ -81,8 +81,8 @@ function unitSelection(view: EditorView, press: MouseEvent, unitAt: UnitAt): Mou
 }
 
 export const segmentMouseSelection = EditorView.mouseSelectionStyle.of((view, event) => {
-  if (event.button != 0) return null;
+  if (event.button !== 0) return null;
   const clicks = Math.min(event.detail, 3);
-  const unitAt = clicks == 3 ? screenLineUnit : clicks == 2 && platformSegmenter ? wordUnit(platformSegmenter) : null;
+  const unitAt = clicks === 3 ? screenLineUnit : clicks === 2 && platformSegmenter ? wordUnit(platformSegmenter) : null;
   return unitAt && unitSelection(view, event, unitAt);
 });

@@ -211,10 +211,10 @@ const editorThemes: readonly (readonly [EditorThemeId, Extension])[] = [
 
 /** The theme of an editor theme id; an unknown id gives the first (light). */
 export function editorTheme(id: string): Extension {
-  return (editorThemes.find(([known]) => known == id) ?? editorThemes[0])[1];
+  return (editorThemes.find(([known]) => known === id) ?? editorThemes[0])[1];
 }
 
 /** The editor theme that follows an app theme. */
 export function editorThemeId(appTheme: string): EditorThemeId {
-  return appTheme == "dark" ? "dark" : appTheme == "grey" ? "mono" : "light";
+  return appTheme === "dark" ? "dark" : appTheme === "grey" ? "mono" : "light";
 }

@@ -1,3 +1,4 @@
+import { localStore } from "../platform/storage";
 import { isLocale, type Locale } from "./locales";
 
 const STORAGE_KEY = "locale";
@@ -6,7 +7,7 @@ const STORAGE_KEY = "locale";
 // either way the language still works for the rest of the run.
 function readStoredLocale(): string | null {
   try {
-    return globalThis.localStorage.getItem(STORAGE_KEY);
+    return localStore()?.getItem(STORAGE_KEY) ?? null;
   } catch {
     return null;
   }
@@ -14,7 +15,7 @@ function readStoredLocale(): string | null {
 
 function storeLocale(locale: Locale): void {
   try {
-    globalThis.localStorage.setItem(STORAGE_KEY, locale);
+    localStore()?.setItem(STORAGE_KEY, locale);
   } catch {
     // Not remembered for the next start; nothing else depends on it.
   }

@@ -1,7 +1,8 @@
 // The export and print commands, given everything they use, so that the
 // workspace can run them for its active document.
 
-import { baseName, dirName, stripMarkdownExtension, withEnding, type FileEnding } from "../editor/codec";
+import { errorText } from "../platform/errors";
+import { baseName, dirName, joinPath, stripMarkdownExtension, withEnding, type FileEnding } from "../platform/paths";
 import type { DocumentStyleOptions } from "./documentCss";
 import { buildHtmlExport, buildWordExport } from "./exportDocuments";
 import { renderMarkdown } from "./renderMarkdown";
@@ -57,15 +58,6 @@ export function exportBaseName(path: string | null, text: string, suggestedFileN
   return stripMarkdownExtension(path ? baseName(path) : suggestedFileName(text));
 }
 
-function joinPath(directory: string, fileName: string): string {
-  return /[\\/]$/.test(directory) ? directory + fileName : `${directory}/${fileName}`;
-}
-
-function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
 
 export interface ExportFormat {
   readonly ending: FileEnding;
@@ -103,7 +95,7 @@ async function runExport(format: ExportFormat, source: ExportSource, services: E
     const name = format.formatName(services);
     const chosen = await services.host.saveDialog({
       title: services.translate("fs.exportTitle", { name }),
-      defaultPath: joinPath(directory, `${title}.${format.ending.add}`),
+      defaultPath: joinPath(directory, `${title}.${format.ending.add}`, "/"),
       filters: [{ name, extensions: format.filterExtensions }],
       ending: format.ending,
     });

@@ -3,7 +3,8 @@
 
 import { useEffect, type ChangeEvent, type MouseEvent } from "react";
 import { localeBinding } from "../i18n";
-import { fontChoices, layoutChoices } from "./settings";
+import { fontChoices } from "../editor/fonts";
+import { layoutChoices } from "./settings";
 import { wheelZoomStep } from "./textZoom";
 
 // The zoom buttons keep the editor's focus.

@@ -8,7 +8,8 @@
 // Every look at the disk and every write runs in one queue, so a save and
 // the report of that very save cannot overtake each other.
 
-import { decodeText, type DecodedText, type TabMeta } from "../editor/codec";
+import { decodeText, type DecodedText } from "../editor/codec";
+import { type TabMeta } from "./tabRecords";
 import * as host from "../platform/host";
 import {
   assumedDiskRecord,

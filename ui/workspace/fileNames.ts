@@ -1,6 +1,6 @@
 // File names proposed for a document, and the ending a Markdown file gets.
 
-import { withEnding, type FileEnding } from "../editor/codec";
+import { withEnding, type FileEnding } from "../platform/paths";
 import { translate } from "../i18n";
 
 const headingLine = /^#{1,6}\s+(.+)$/;
@@ -37,9 +37,4 @@ function cutToLength(text: string, limit: number): string {
 /** The path as chosen when it already ends in ".md" or ".markdown", else with ".md" added. */
 export function withMarkdownEnding(path: string): string {
   return withEnding(path, markdownEnding);
-}
-
-/** `folder` joined with `name` by the host's separator, without doubling one already there. */
-export function joinPath(folder: string, name: string, separator: string): string {
-  return /[\\/]$/.test(folder) ? folder + name : folder + separator + name;
 }

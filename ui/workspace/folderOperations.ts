@@ -4,9 +4,11 @@
 // recent files following along.
 
 import type { EditorView } from "@codemirror/view";
-import { baseName, dirName, isSameOrInside, untitledTitle, type TabMeta } from "../editor/codec";
+import { baseName, dirName, isSameOrInside } from "../platform/paths";
+import { untitledTitle, type TabMeta } from "./tabRecords";
 import { translate } from "../i18n";
 import * as host from "../platform/host";
+import { errorText } from "../platform/errors";
 import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "./entryPaths";
 import { createFolderSearch, type SearchHit } from "./folderSearch";
 import { storeShowAll, type TreeNode } from "./folderTree";
@@ -37,12 +39,6 @@ export interface FolderOperations {
   renameEntry(path: string, name: string, isFolder: boolean): Promise<void>;
   trashEntry(node: TreeNode): Promise<void>;
   stop(): void;
-}
-
-function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 async function showError(error: unknown): Promise<void> {

@@ -2,9 +2,10 @@
 // changes: labels in the language in force, check marks and disabled states
 // from the current values. The menu bar itself keeps no copy.
 
-import { baseName } from "../editor/codec";
+import { baseName } from "../platform/paths";
 import { LOCALES, LOCALE_NAMES, translate, type Locale, type MessageKey } from "../i18n";
-import { fontChoices, layoutChoices, pageStyleChoices, themeChoices, type Settings } from "./settings";
+import { fontChoices } from "../editor/fonts";
+import { layoutChoices, pageStyleChoices, themeChoices, type Settings } from "./settings";
 
 export type MenuEntry =
   | { readonly kind: "item"; readonly id: string; readonly label: string; readonly accel?: string; readonly disabled: boolean }

@@ -4,7 +4,9 @@
 // tab also keeps what it knew of its file, so that a change made while the
 // program was not running is noticed at the next start.
 
-import { isAbsolutePath, type DecodedText, type Eol, type TabMeta } from "../editor/codec";
+import { type DecodedText, type Eol } from "../editor/codec";
+import { isAbsolutePath } from "../platform/paths";
+import { type TabMeta } from "./tabRecords";
 import { diskRecordOf, parseDiskRecord, type DiskRecord } from "./diskVersions";
 
 export const sessionVersion = 1;

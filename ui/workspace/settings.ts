@@ -3,7 +3,9 @@
 // are carried along and written back untouched.
 
 import type { MessageKey } from "../i18n";
+import { fontChoices } from "../editor/fonts";
 import { invoke } from "../platform/host";
+import { localStore } from "../platform/storage";
 
 export interface Settings {
   /** "file" or "embed". */
@@ -28,23 +30,6 @@ export interface Settings {
   readonly pageStyle: string;
   readonly paperWidth: number;
 }
-
-export interface FontChoice {
-  readonly label: string;
-  readonly value: string;
-}
-
-// The labels are shown as they are in every language.
-export const fontChoices: readonly FontChoice[] = [
-  { label: "Segoe UI（既定）", value: '"Segoe UI", system-ui, -apple-system, sans-serif' },
-  { label: "游ゴシック", value: '"Yu Gothic UI", "Yu Gothic", sans-serif' },
-  { label: "メイリオ", value: "Meiryo, sans-serif" },
-  { label: "BIZ UDPゴシック", value: '"BIZ UDPGothic", sans-serif' },
-  { label: "MS ゴシック（等幅）", value: '"MS Gothic", monospace' },
-  { label: "游明朝", value: '"Yu Mincho", "YuMincho", serif' },
-  { label: "Consolas（等幅）", value: 'Consolas, "Courier New", monospace' },
-  { label: "Cascadia Code（等幅）", value: '"Cascadia Code", "Cascadia Mono", monospace' },
-];
 
 // Key order here is the key order of the stored JSON.
 export const defaultSettings: Settings = Object.freeze({
@@ -136,22 +121,13 @@ export interface SettingsFile {
 
 export const storageKey = "settings";
 
-/** The web view's local storage, or null where it cannot be reached. */
-export function pageStorage(): SettingsStorage | null {
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
-
 export const hostSettingsFile: SettingsFile = {
   load: () => invoke<string | null>("load_settings_file"),
   save: (contents) => invoke("save_settings_file", { contents }),
 };
 
 /** The start-up record from local storage alone; synchronous so the first paint has it. */
-export function readStoredSettings(storage: SettingsStorage | null = pageStorage()): Settings {
+export function readStoredSettings(storage: SettingsStorage | null = localStore()): Settings {
   if (!storage) return defaultSettings;
   const base = withLegacyKeys(defaultSettings, storage);
   let stored: string | null = null;
@@ -201,7 +177,7 @@ export async function readSettingsFile(file: SettingsFile = hostSettingsFile): P
 /** Writes both stores; failures are dropped, since the change itself stays in force. */
 export function persistSettings(
   settings: Settings,
-  storage: SettingsStorage | null = pageStorage(),
+  storage: SettingsStorage | null = localStore(),
   file: SettingsFile = hostSettingsFile,
 ): void {
   const text = serializeSettings(settings);

@@ -2,9 +2,9 @@
 // user wins over the settings file, which is read late, after the first paint.
 
 import { useSyncExternalStore } from "react";
+import { localStore } from "../platform/storage";
 import {
   hostSettingsFile,
-  pageStorage,
   persistSettings,
   readSettingsFile,
   readStoredSettings,
@@ -25,7 +25,7 @@ export interface SettingsStore {
 }
 
 export function createSettingsStore(
-  storage: SettingsStorage | null = pageStorage(),
+  storage: SettingsStorage | null = localStore(),
   file: SettingsFile = hostSettingsFile,
 ): SettingsStore {
   let live = readStoredSettings(storage);

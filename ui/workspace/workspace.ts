@@ -5,32 +5,24 @@
 
 import { EditorState, StateEffect, Text } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import {
-  baseName,
-  dirName,
-  encodeText,
-  isSameOrInside,
-  newTabId,
-  resetUntitledCounter,
-  untitledTitle,
-  type DecodedText,
-  type Eol,
-  type TabMeta,
-} from "../editor/codec";
+import { encodeText, type DecodedText, type Eol } from "../editor/codec";
+import { baseName, dirName, isSameOrInside, joinPath } from "../platform/paths";
+import { newTabId, resetUntitledCounter, untitledTitle, type TabMeta } from "./tabRecords";
 import type { EditorHandle } from "../editor/MarkdownEditor";
 import { subscribeLocale, translate } from "../i18n";
 import * as host from "../platform/host";
+import { errorText } from "../platform/errors";
 import { createAutoSave } from "./autoSave";
 import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
 import { askToSaveBeforeClosing, confirmReplacingOpenTab, replaceFileQuestion } from "./questions";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
-import { joinPath, markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";
+import { markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";
 import { createFolderOperations, type FolderOperations } from "./folderOperations";
 import { readShowAll } from "./folderTree";
 import { loadRecentFiles, storeRecentFiles, withRecent, withoutRecent } from "./recentFiles";
 import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type StoredSession } from "./session";
 import { createSessionWriter } from "./sessionWriter";
-import { localStore } from "./storage";
+import { localStore } from "../platform/storage";
 import type { SettingsStore } from "./settingsStore";
 import { reloadTransaction } from "./reloadText";
 import { readTextZoom, steppedTextZoom, storeTextZoom } from "./textZoom";
@@ -91,12 +83,6 @@ export interface Workspace {
   resolveOutsideChange(choice: OutsideChoice): void;
   /** Asks the window to close; the close path writes the session first. */
   requestClose(): void;
-}
-
-function errorText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));

@@ -2,7 +2,8 @@
 // dirty flag are read from its record, so they can never disagree with it.
 
 import type { Text } from "@codemirror/state";
-import { baseName, type TabMeta } from "../editor/codec";
+import { baseName } from "../platform/paths";
+import { type TabMeta } from "./tabRecords";
 import type { OutsideStatus } from "./diskVersions";
 import type { SearchHit } from "./folderSearch";
 import type { TreeNode } from "./folderTree";

@@ -1,7 +1,7 @@
 import { useId, type ReactNode } from "react";
 import { LOCALES, LOCALE_NAMES, isLocale, localeBinding, type MessageKey } from "../../i18n";
+import { fontChoices } from "../../editor/fonts";
 import {
-  fontChoices,
   layoutChoices,
   pageStyleChoices,
   stepFontSize,

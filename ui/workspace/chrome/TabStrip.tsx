@@ -1,5 +1,5 @@
 import { useEffect, useRef, type MouseEvent, type ReactNode } from "react";
-import type { TabMeta } from "../../editor/codec";
+import type { TabMeta } from "../tabRecords";
 import { localeBinding } from "../../i18n";
 import type { OutsideStatus } from "../diskVersions";
 import "../../styles/chrome.css";

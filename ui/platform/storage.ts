@@ -3,7 +3,7 @@
 
 export function localStore(): Storage | null {
   try {
-    return window.localStorage;
+    return globalThis.localStorage ?? null;
   } catch {
     return null;
   }
