@@ -87,7 +87,7 @@ export function makeProfile() {
     },
     remove() {
       // The web engine's helper processes may still be writing as they go.
-      rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      rmSync(root, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
     },
   };
 }

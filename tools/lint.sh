@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 fix=${1:-}
 status=0
 web=(ui tests/ui e2e bench eslint.config.js vite.config.ts vitest.config.ts)
-mapfile -t cpp < <(git ls-files 'src/*.cpp' 'src/*.hpp' 'tests/core/*.cpp' 'tests/core/*.hpp' 'bench/*.cpp' 'bench/*.hpp')
+mapfile -t cpp < <(git ls-files 'src/*.cpp' 'src/*.hpp' 'tests/core/*.cpp' 'tests/core/*.hpp' 'bench/*.cpp' 'bench/*.hpp' 'e2e/*.cpp')
 if [ "$fix" = "--fix" ]; then
   npx prettier --log-level warn --write "${web[@]}" || status=1
   npx eslint --fix "${web[@]}" || status=1

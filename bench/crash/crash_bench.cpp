@@ -23,10 +23,11 @@ using namespace verdel::core;
 namespace {
 
 void print(const char* name, const crash_loop::Figures& f) {
-    std::printf("  %-22s %4d rounds: %4d whole (%.1f %%), %d torn, %d missing, %d older;"
-                " %d killed during a write\n",
-                name, f.rounds, f.whole, f.rounds ? 100.0 * f.whole / f.rounds : 0.0, f.torn,
-                f.missing, f.went_back, f.killed_mid_write);
+    std::printf(
+        "  %-22s %4d rounds: %4d whole (%.1f %%), %d torn, %d missing, %d older;"
+        " %d killed during a write\n",
+        name, f.rounds, f.whole, f.rounds ? 100.0 * f.whole / f.rounds : 0.0, f.torn, f.missing, f.went_back,
+        f.killed_mid_write);
 }
 
 }  // namespace
@@ -45,8 +46,8 @@ int main(int argc, char** argv) {
         [&](std::string_view text) { return save_session(folders, text).has_value(); }, rounds, seed);
     const fs::path direct = root / "direct" / "session.json";
     const auto baseline = crash_loop::run(
-        direct, [&](std::string_view text) { return write_all_bytes(direct, text).has_value(); },
-        rounds, seed);
+        direct, [&](std::string_view text) { return write_all_bytes(direct, text).has_value(); }, rounds,
+        seed);
     print("save_session", saved);
     print("direct write (baseline)", baseline);
     const int bad = saved.torn + saved.missing + saved.went_back;

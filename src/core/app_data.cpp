@@ -16,8 +16,7 @@ Result<std::filesystem::path> app_data_file(const UserFolders& folders, std::str
     return folder / name;
 }
 
-Result<void> write_replacing(const UserFolders& folders, std::string_view name,
-                             std::string_view contents) {
+Result<void> write_replacing(const UserFolders& folders, std::string_view name, std::string_view contents) {
     auto target = app_data_file(folders, name);
     if (!target) return Error{target.error()};
     // "settings.json" is written as "settings.json.tmp" first.
@@ -26,8 +25,7 @@ Result<void> write_replacing(const UserFolders& folders, std::string_view name,
     return replace_durably(*target, temporary, contents);
 }
 
-Result<std::optional<std::string>> read_if_present(const UserFolders& folders,
-                                                   std::string_view name) {
+Result<std::optional<std::string>> read_if_present(const UserFolders& folders, std::string_view name) {
     auto path = app_data_file(folders, name);
     if (!path) return Error{path.error()};
     struct stat st {};

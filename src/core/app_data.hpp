@@ -21,12 +21,10 @@ Result<std::filesystem::path> app_data_file(const UserFolders& folders, std::str
 // Writes "<name>.tmp" whole and flushed to the disk, then renames it over
 // `name`: a reader sees the old file or the new one, never a mixture, also
 // after a power cut.
-Result<void> write_replacing(const UserFolders& folders, std::string_view name,
-                             std::string_view contents);
+Result<void> write_replacing(const UserFolders& folders, std::string_view name, std::string_view contents);
 
 // The text of `name`, or nothing when the file cannot be found.
-Result<std::optional<std::string>> read_if_present(const UserFolders& folders,
-                                                   std::string_view name);
+Result<std::optional<std::string>> read_if_present(const UserFolders& folders, std::string_view name);
 
 Result<void> save_settings_file(const UserFolders& folders, std::string_view contents);
 Result<std::optional<std::string>> load_settings_file(const UserFolders& folders);

@@ -9,8 +9,7 @@ namespace {
 
 constexpr std::int8_t invalid = -1;
 
-constexpr std::string_view alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::array<std::int8_t, 256> make_values() {
     std::array<std::int8_t, 256> values{};
@@ -26,9 +25,8 @@ constexpr auto values = make_values();
 std::int8_t value_of(char c) { return values[static_cast<unsigned char>(c)]; }
 
 Error invalid_symbol(char c, std::size_t offset, const char* what = "symbol") {
-    return Error{std::string{"Invalid "} + what + " " +
-                 std::to_string(static_cast<unsigned char>(c)) + ", offset " +
-                 std::to_string(offset) + "."};
+    return Error{std::string{"Invalid "} + what + " " + std::to_string(static_cast<unsigned char>(c)) +
+                 ", offset " + std::to_string(offset) + "."};
 }
 
 }  // namespace

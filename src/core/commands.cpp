@@ -31,7 +31,7 @@ struct Param {
 // Arguments of a request whose members were checked against the command's
 // parameter list.
 class Args {
-public:
+  public:
     explicit Args(const json& object) : object_(object) {}
     std::string text(const char* name) const { return object_.at(name).get<std::string>(); }
     bool flag(const char* name) const { return object_.at(name).get<bool>(); }
@@ -39,7 +39,7 @@ public:
         return object_.at(name).get<std::vector<std::string>>();
     }
 
-private:
+  private:
     const json& object_;
 };
 
@@ -154,8 +154,8 @@ const std::vector<Command>& command_table() {
          Runs::inline_now,
          {{"dir", Kind::path}, {"stem", Kind::name}, {"ext", Kind::name}, {"dataBase64", Kind::text}},
          [](const Args& a, HostContext&) {
-             return to_json(save_image_file(a.text("dir"), a.text("stem"), a.text("ext"),
-                                            a.text("dataBase64")));
+             return to_json(
+                 save_image_file(a.text("dir"), a.text("stem"), a.text("ext"), a.text("dataBase64")));
          }},
         {"read_image_file",
          Runs::inline_now,
@@ -168,7 +168,9 @@ const std::vector<Command>& command_table() {
         {"file_stamps",
          Runs::inline_now,
          {{"paths", Kind::paths}},
-         [](const Args& a, HostContext&) -> Result<std::string> { return text_of(file_stamps(a.texts("paths"))); }},
+         [](const Args& a, HostContext&) -> Result<std::string> {
+             return text_of(file_stamps(a.texts("paths")));
+         }},
         {"watch_files",
          Runs::inline_now,
          {{"paths", Kind::paths}},
@@ -187,19 +189,24 @@ const std::vector<Command>& command_table() {
 
 const char* kind_name(Kind kind) {
     switch (kind) {
-        case Kind::boolean: return "a boolean";
-        case Kind::paths: return "an array of strings";
-        default: return "a string";
+        case Kind::boolean:
+            return "a boolean";
+        case Kind::paths:
+            return "an array of strings";
+        default:
+            return "a string";
     }
 }
 
 bool has_kind(const json& value, Kind kind) {
     switch (kind) {
-        case Kind::boolean: return value.is_boolean();
+        case Kind::boolean:
+            return value.is_boolean();
         case Kind::paths:
             return value.is_array() &&
                    std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
-        default: return value.is_string();
+        default:
+            return value.is_string();
     }
 }
 
@@ -216,11 +223,10 @@ std::optional<std::string> refusal(const std::string& value, Kind kind) {
 
 }  // namespace
 
-Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
-                                        HostContext& context) {
+Result<PreparedCommand> prepare_command(std::string_view name, const json& args, HostContext& context) {
     const auto& table = command_table();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [&](const Command& c) { return name == c.name; });
+    const auto found =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return name == c.name; });
     if (found == table.end()) return Error{"command " + std::string{name} + " not found"};
     const Command& command = *found;
     if (!args.is_object()) {
@@ -232,8 +238,8 @@ Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
             return Error{"command " + std::string{name} + " missing required key " + param.name};
         }
         if (!has_kind(*member, param.kind)) {
-            return Error{"invalid args `" + std::string{param.name} + "` for command " +
-                         std::string{name} + ": expected " + kind_name(param.kind)};
+            return Error{"invalid args `" + std::string{param.name} + "` for command " + std::string{name} +
+                         ": expected " + kind_name(param.kind)};
         }
     }
     for (const Param& param : command.params) {
@@ -250,9 +256,8 @@ Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
         }
     }
     // The request's arguments are copied so that a worker can outlive it.
-    return PreparedCommand{command.runs, [handler = command.handler, args, &context] {
-                               return handler(Args{args}, context);
-                           }};
+    return PreparedCommand{
+        command.runs, [handler = command.handler, args, &context] { return handler(Args{args}, context); }};
 }
 
 }  // namespace verdel::core

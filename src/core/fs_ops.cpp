@@ -126,8 +126,8 @@ Result<void> trash_path(const std::function<Result<void>(const std::string&)>& t
     return trash(path);
 }
 
-Result<std::string> save_image_file(const std::string& dir, const std::string& stem,
-                                    const std::string& ext, const std::string& data_base64) {
+Result<std::string> save_image_file(const std::string& dir, const std::string& stem, const std::string& ext,
+                                    const std::string& data_base64) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return os_error(ec.value());

@@ -36,7 +36,7 @@ inline constexpr unsigned long max_image_number = 10000;
 // Stores the Base64 data as a new file "<stem>-<n>.<ext>" in `dir` (created
 // when missing), with the lowest n from 1 to `max_image_number` that is free,
 // and answers the file's name alone.
-Result<std::string> save_image_file(const std::string& dir, const std::string& stem,
-                                    const std::string& ext, const std::string& data_base64);
+Result<std::string> save_image_file(const std::string& dir, const std::string& stem, const std::string& ext,
+                                    const std::string& data_base64);
 
 }  // namespace verdel::core

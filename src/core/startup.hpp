@@ -2,9 +2,9 @@
 
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace verdel::core {
@@ -24,7 +24,7 @@ std::optional<std::string> markdown_path(const std::vector<std::string>& args, s
 
 // The Markdown path from the command line, handed out once.
 class PendingOpen {
-public:
+  public:
     explicit PendingOpen(std::optional<std::string> path) : path_(std::move(path)) {}
 
     std::optional<std::string> take() {
@@ -32,7 +32,7 @@ public:
         return std::exchange(path_, std::nullopt);
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::optional<std::string> path_;
 };

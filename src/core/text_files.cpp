@@ -19,7 +19,7 @@ namespace {
 
 // Owns one file descriptor.
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -31,7 +31,7 @@ public:
     // Closing can report a deferred write error, so writers close explicitly.
     int close() { return ::close(std::exchange(fd_, -1)); }
 
-private:
+  private:
     int fd_;
 };
 
@@ -243,8 +243,8 @@ Result<void> write_all_bytes(const std::filesystem::path& path, std::string_view
     return {};
 }
 
-Result<void> replace_durably(const std::filesystem::path& target,
-                             const std::filesystem::path& temporary, std::string_view bytes) {
+Result<void> replace_durably(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                             std::string_view bytes) {
     {
         Fd fd{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666)};
         if (!fd) return os_error(errno);

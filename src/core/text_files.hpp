@@ -50,7 +50,7 @@ Result<void> write_all_bytes(const std::filesystem::path& path, std::string_view
 // Writes `bytes` to `temporary`, flushes it to the disk, renames it over
 // `target` and flushes the folder, so that after a crash or a power cut the
 // target holds either its old content or the new one.
-Result<void> replace_durably(const std::filesystem::path& target,
-                             const std::filesystem::path& temporary, std::string_view bytes);
+Result<void> replace_durably(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                             std::string_view bytes);
 
 }  // namespace verdel::core

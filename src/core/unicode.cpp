@@ -33,9 +33,8 @@ void to_lower_into(std::string_view utf8, std::string& out) {
     out.clear();
     icu::StringByteSink<std::string> sink{&out};
     UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToLower("", 0,
-                              icu::StringPiece{utf8.data(), static_cast<int32_t>(utf8.size())},
-                              sink, nullptr, status);
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece{utf8.data(), static_cast<int32_t>(utf8.size())}, sink,
+                              nullptr, status);
 }
 
 std::string to_valid_utf8(std::string_view bytes) {
@@ -79,14 +78,12 @@ std::string_view trim_white_space(std::string_view utf8) {
     while (!utf8.empty()) {
         const auto lead = static_cast<uint8_t>(utf8.front());
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (length > utf8.size() || !is_white_space(single_code_point(utf8.substr(0, length))))
-            break;
+        if (length > utf8.size() || !is_white_space(single_code_point(utf8.substr(0, length)))) break;
         utf8.remove_prefix(length);
     }
     while (!utf8.empty()) {
         std::size_t start = utf8.size() - 1;
-        while (start > 0 && utf8.size() - start < 4 &&
-               (static_cast<uint8_t>(utf8[start]) & 0xC0) == 0x80) {
+        while (start > 0 && utf8.size() - start < 4 && (static_cast<uint8_t>(utf8[start]) & 0xC0) == 0x80) {
             --start;
         }
         if (!is_white_space(single_code_point(utf8.substr(start)))) break;

@@ -71,9 +71,7 @@ constexpr std::array<unsigned char, 256> make_ascii_lower() {
 constexpr auto ascii_lower = make_ascii_lower();
 
 // A name or path as text: ill-formed UTF-8 becomes U+FFFD.
-std::string as_text(std::string&& bytes) {
-    return is_ascii(bytes) ? std::move(bytes) : to_valid_utf8(bytes);
-}
+std::string as_text(std::string&& bytes) { return is_ascii(bytes) ? std::move(bytes) : to_valid_utf8(bytes); }
 
 // The full lower-case form; ASCII text needs no tables.
 std::string lower_form(std::string_view text) {
@@ -92,13 +90,11 @@ bool ends_with_any(std::string_view lower, std::initializer_list<std::string_vie
                        [&](std::string_view ending) { return lower.ends_with(ending); });
 }
 
-bool is_markdown(std::string_view lower_name) {
-    return ends_with_any(lower_name, {".md", ".markdown"});
-}
+bool is_markdown(std::string_view lower_name) { return ends_with_any(lower_name, {".md", ".markdown"}); }
 
 bool is_kept_kind(std::string_view lower_name) {
-    return ends_with_any(
-        lower_name, {".md", ".markdown", ".png", ".jpg", ".jpeg", ".gif", ".webp", ".svg", ".bmp"});
+    return ends_with_any(lower_name,
+                         {".md", ".markdown", ".png", ".jpg", ".jpeg", ".gif", ".webp", ".svg", ".bmp"});
 }
 
 // ---- listing -----------------------------------------------------------------
@@ -306,7 +302,7 @@ class TreeJson {
 // case. Candidates are screened sixteen positions at a time by the needle's
 // first and last bytes.
 class AsciiCaseFinder {
-public:
+  public:
     explicit AsciiCaseFinder(std::string_view needle) : needle_(needle) {
         for (char& c : needle_) c = static_cast<char>(ascii_lower[static_cast<unsigned char>(c)]);
         if (!needle_.empty()) {
@@ -331,35 +327,30 @@ public:
         const __m128i last_fold = _mm_set1_epi8(static_cast<char>(fold_bit(last_)));
         for (; i + 16 <= last_start + 1; i += 16) {
             const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-            const __m128i tail =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + n - 1));
-            const __m128i both =
-                _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(head, first_fold), first),
-                              _mm_cmpeq_epi8(_mm_or_si128(tail, last_fold), last));
-            for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0;
-                 mask &= mask - 1) {
+            const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + n - 1));
+            const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(head, first_fold), first),
+                                               _mm_cmpeq_epi8(_mm_or_si128(tail, last_fold), last));
+            for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
                 const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
                 if (matches_at(base + at)) return at;
             }
         }
 #endif
         for (; i <= last_start; ++i) {
-            if (ascii_lower[static_cast<unsigned char>(base[i])] == first_ &&
-                matches_at(base + i)) {
+            if (ascii_lower[static_cast<unsigned char>(base[i])] == first_ && matches_at(base + i)) {
                 return i;
             }
         }
         return std::string_view::npos;
     }
 
-private:
+  private:
     // The bit that makes an ASCII capital lower-case, for a lower-case letter.
     static unsigned char fold_bit(unsigned char c) { return c >= 'a' && c <= 'z' ? 0x20 : 0; }
 
     bool matches_at(const char* at) const {
         for (std::size_t k = 0; k < needle_.size(); ++k) {
-            if (ascii_lower[static_cast<unsigned char>(at[k])] !=
-                static_cast<unsigned char>(needle_[k])) {
+            if (ascii_lower[static_cast<unsigned char>(at[k])] != static_cast<unsigned char>(needle_[k])) {
                 return false;
             }
         }
@@ -402,7 +393,7 @@ std::string_view longest_plain_run(std::string_view lower) {
 // query the longest plain run of it (the anchor) must still be found that way
 // in a matching line, so only lines holding the anchor are lower-cased.
 class Query {
-public:
+  public:
     explicit Query(std::string lower)
         : lower_(std::move(lower)),
           exact_(lower_),
@@ -429,12 +420,11 @@ public:
     bool bytes_decide(std::string_view text) const {
         if (plain_) return true;
         if (!ascii_) return false;
-        return std::none_of(specials_.begin(), specials_.end(), [&](const AsciiCaseFinder& f) {
-            return f.find(text) != std::string_view::npos;
-        });
+        return std::none_of(specials_.begin(), specials_.end(),
+                            [&](const AsciiCaseFinder& f) { return f.find(text) != std::string_view::npos; });
     }
 
-private:
+  private:
     std::string lower_;
     AsciiCaseFinder exact_;
     AsciiCaseFinder anchor_;
@@ -460,7 +450,7 @@ constexpr std::size_t hit_text_characters = 200;
 
 // Adds the matching lines of one file; false once the hit list is full.
 class FileSearch {
-public:
+  public:
     FileSearch(const Query& query, const std::string& path, std::string_view text,
                std::vector<SearchHit>& hits, std::string& scratch)
         : query_(query), path_(path), text_(text), hits_(hits), scratch_(scratch) {}
@@ -482,7 +472,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // Moves to the line holding byte `at`, adds it when it matches (or when
     // `matched` says so already) and moves past it; false when the file is
     // done with (not UTF-8) or the list is full.
@@ -502,8 +492,7 @@ private:
         }
         const void* newline = std::memchr(base + at, '\n', text_.size() - at);
         const std::size_t end =
-            newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - base)
-                    : text_.size();
+            newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - base) : text_.size();
         std::string_view line = text_.substr(start, end - start);
         if (newline && line.ends_with('\r')) line.remove_suffix(1);
         if (matched || line_matches(line)) add(line);
@@ -546,7 +535,7 @@ private:
 
 // Reads whole files into one buffer that grows as needed.
 class FileReader {
-public:
+  public:
     FileReader() = default;
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
@@ -561,7 +550,7 @@ public:
         return result;
     }
 
-private:
+  private:
     // Files come folder by folder, so each is opened relative to its folder,
     // which stays open until a file of another folder comes: the system then
     // looks up one name instead of the whole path.

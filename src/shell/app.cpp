@@ -24,8 +24,8 @@ constexpr const char* kOrigin = "app://verdel/";
 constexpr int kResizeBorder = 6;
 
 // Cursor names in the order of GdkWindowEdge.
-constexpr const char* kEdgeCursors[]{"nw-resize", "n-resize", "ne-resize", "w-resize",
-                                     "e-resize",  "sw-resize", "s-resize", "se-resize"};
+constexpr const char* kEdgeCursors[]{"nw-resize", "n-resize",  "ne-resize", "w-resize",
+                                     "e-resize",  "sw-resize", "s-resize",  "se-resize"};
 
 // Scripts come only from the program; inline styles are needed by the
 // editor; pictures may come from the web since the live view shows them.
@@ -40,9 +40,9 @@ const char* mime_type_for(const std::string& path) {
         const char* type;
     };
     static constexpr Entry types[]{
-        {".html", "text/html"},      {".js", "text/javascript"}, {".css", "text/css"},
-        {".svg", "image/svg+xml"},   {".png", "image/png"},      {".json", "application/json"},
-        {".woff2", "font/woff2"},    {".woff", "font/woff"},     {".ico", "image/x-icon"},
+        {".html", "text/html"},    {".js", "text/javascript"}, {".css", "text/css"},
+        {".svg", "image/svg+xml"}, {".png", "image/png"},      {".json", "application/json"},
+        {".woff2", "font/woff2"},  {".woff", "font/woff"},     {".ico", "image/x-icon"},
     };
     for (const auto& e : types) {
         if (path.ends_with(e.ext)) return e.type;
@@ -92,8 +92,7 @@ void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const Json
 }
 
 template <class Json>
-void reply_result(WebKitScriptMessageReply* reply, JSCContext* context,
-                  const core::Result<Json>& result) {
+void reply_result(WebKitScriptMessageReply* reply, JSCContext* context, const core::Result<Json>& result) {
     if (result) {
         reply_json(reply, context, *result);
     } else {
@@ -119,31 +118,32 @@ struct WorkerJob {
     core::Result<std::string> result = core::Error{"the job did not run"};
 };
 
-void run_on_worker(core::PreparedCommand command, JSCContext* context,
-                   WebKitScriptMessageReply* reply) {
+void run_on_worker(core::PreparedCommand command, JSCContext* context, WebKitScriptMessageReply* reply) {
     auto* job = new WorkerJob{std::move(command), GPtr<JSCContext>::share(context),
                               webkit_script_message_reply_ref(reply)};
-    GTask* task = g_task_new(nullptr, nullptr,
-                             +[](GObject*, GAsyncResult* res, gpointer) {
-                                 auto* j = static_cast<WorkerJob*>(
-                                     g_task_get_task_data(G_TASK(res)));
-                                 reply_command(j->reply, j->context.get(), j->result);
-                             },
-                             nullptr);
-    g_task_set_task_data(task, job, +[](gpointer data) {
-        auto* j = static_cast<WorkerJob*>(data);
-        webkit_script_message_reply_unref(j->reply);
-        delete j;
-    });
-    g_task_run_in_thread(task, +[](GTask* t, gpointer, gpointer data, GCancellable*) {
-        auto* j = static_cast<WorkerJob*>(data);
-        try {
-            j->result = j->command.run();
-        } catch (const std::exception& e) {
-            j->result = core::Error{std::string{"the folder job failed: "} + e.what()};
-        }
-        g_task_return_boolean(t, TRUE);
-    });
+    GTask* task = g_task_new(
+        nullptr, nullptr,
+        +[](GObject*, GAsyncResult* res, gpointer) {
+            auto* j = static_cast<WorkerJob*>(g_task_get_task_data(G_TASK(res)));
+            reply_command(j->reply, j->context.get(), j->result);
+        },
+        nullptr);
+    g_task_set_task_data(
+        task, job, +[](gpointer data) {
+            auto* j = static_cast<WorkerJob*>(data);
+            webkit_script_message_reply_unref(j->reply);
+            delete j;
+        });
+    g_task_run_in_thread(
+        task, +[](GTask* t, gpointer, gpointer data, GCancellable*) {
+            auto* j = static_cast<WorkerJob*>(data);
+            try {
+                j->result = j->command.run();
+            } catch (const std::exception& e) {
+                j->result = core::Error{std::string{"the folder job failed: "} + e.what()};
+            }
+            g_task_return_boolean(t, TRUE);
+        });
     g_object_unref(task);
 }
 
@@ -154,15 +154,24 @@ bool edge_at(GtkWindow* window, double x, double y, GdkWindowEdge& edge) {
     const int h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
     const bool left = x < kResizeBorder, right = x >= w - kResizeBorder;
     const bool top = y < kResizeBorder, bottom = y >= h - kResizeBorder;
-    if (top && left) edge = GDK_WINDOW_EDGE_NORTH_WEST;
-    else if (top && right) edge = GDK_WINDOW_EDGE_NORTH_EAST;
-    else if (bottom && left) edge = GDK_WINDOW_EDGE_SOUTH_WEST;
-    else if (bottom && right) edge = GDK_WINDOW_EDGE_SOUTH_EAST;
-    else if (top) edge = GDK_WINDOW_EDGE_NORTH;
-    else if (bottom) edge = GDK_WINDOW_EDGE_SOUTH;
-    else if (left) edge = GDK_WINDOW_EDGE_WEST;
-    else if (right) edge = GDK_WINDOW_EDGE_EAST;
-    else return false;
+    if (top && left)
+        edge = GDK_WINDOW_EDGE_NORTH_WEST;
+    else if (top && right)
+        edge = GDK_WINDOW_EDGE_NORTH_EAST;
+    else if (bottom && left)
+        edge = GDK_WINDOW_EDGE_SOUTH_WEST;
+    else if (bottom && right)
+        edge = GDK_WINDOW_EDGE_SOUTH_EAST;
+    else if (top)
+        edge = GDK_WINDOW_EDGE_NORTH;
+    else if (bottom)
+        edge = GDK_WINDOW_EDGE_SOUTH;
+    else if (left)
+        edge = GDK_WINDOW_EDGE_WEST;
+    else if (right)
+        edge = GDK_WINDOW_EDGE_EAST;
+    else
+        return false;
     return true;
 }
 
@@ -227,8 +236,7 @@ void App::build_web_view() {
         unusable ? webkit_website_data_manager_new_ephemeral()
                  : webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
                                                    "base-cache-directory", cache.get(), nullptr));
-    context_ = GPtr<WebKitWebContext>::adopt(
-        webkit_web_context_new_with_website_data_manager(manager.get()));
+    context_ = GPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
     webkit_web_context_register_uri_scheme(context_.get(), "app", on_app_request, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
@@ -263,9 +271,8 @@ void App::build_web_view() {
                      this);
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                         "user-content-manager", content,
-                                         "is-controlled-by-automation", options_.automation,
-                                         nullptr));
+                                         "user-content-manager", content, "is-controlled-by-automation",
+                                         options_.automation, nullptr));
     g_object_unref(content);
 
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
@@ -276,20 +283,20 @@ void App::build_web_view() {
 
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     // No pop-up windows: a request for one is answered with no view.
-    g_signal_connect(view_, "create",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                         return nullptr;
-                     }),
-                     nullptr);
+    g_signal_connect(
+        view_, "create",
+        G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* { return nullptr; }),
+        nullptr);
     // The page's own context menu is enough; the engine's reload and
     // inspect entries would only confuse.
     g_signal_connect(view_, "context-menu",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
-                                    WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                    gpointer) -> gboolean { return TRUE; }),
                      nullptr);
     g_signal_connect(view_, "web-process-terminated",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                    gpointer self) { static_cast<App*>(self)->page_ended(reason); }),
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+                         static_cast<App*>(self)->page_ended(reason);
+                     }),
                      this);
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                          auto* app = static_cast<App*>(self);
@@ -299,21 +306,20 @@ void App::build_web_view() {
 
     if (options_.automation) {
         webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-        g_signal_connect(
-            context_.get(), "automation-started",
-            G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-                WebKitApplicationInfo* info = webkit_application_info_new();
-                webkit_application_info_set_name(info, "verdel");
-                webkit_application_info_set_version(info, 0, 1, 0);
-                webkit_automation_session_set_application_info(session, info);
-                webkit_application_info_unref(info);
-                g_signal_connect(session, "create-web-view",
-                                 G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) {
-                                     return static_cast<App*>(app)->view_;
-                                 }),
-                                 self);
-            }),
-            this);
+        g_signal_connect(context_.get(), "automation-started",
+                         G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                             WebKitApplicationInfo* info = webkit_application_info_new();
+                             webkit_application_info_set_name(info, "verdel");
+                             webkit_application_info_set_version(info, 0, 1, 0);
+                             webkit_automation_session_set_application_info(session, info);
+                             webkit_application_info_unref(info);
+                             g_signal_connect(session, "create-web-view",
+                                              G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) {
+                                                  return static_cast<App*>(app)->view_;
+                                              }),
+                                              self);
+                         }),
+                         this);
     }
 }
 
@@ -350,8 +356,7 @@ void App::build_window() {
                          return FALSE;
                      }),
                      this);
-    g_signal_connect(window_, "size-allocate",
-                     G_CALLBACK(+[](GtkWidget*, GdkRectangle* area, gpointer self) {
+    g_signal_connect(window_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle* area, gpointer self) {
                          auto* app = static_cast<App*>(self);
                          if (area->width == app->last_width_ && area->height == app->last_height_) return;
                          app->last_width_ = area->width;
@@ -360,15 +365,16 @@ void App::build_window() {
                      }),
                      this);
     // After GTK's own handler, so that a page asking at once sees the new state.
-    g_signal_connect_after(window_, "window-state-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
-                         if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED)) {
-                             auto* app = static_cast<App*>(self);
-                             app->emit_resized();
-                         }
-                         return FALSE;
-                     }),
-                     this);
+    g_signal_connect_after(
+        window_, "window-state-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
+            if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED)) {
+                auto* app = static_cast<App*>(self);
+                app->emit_resized();
+            }
+            return FALSE;
+        }),
+        this);
 
     // Without a native frame the window is resized from a thin band along its
     // edges, taken before the page sees the press.
@@ -411,17 +417,18 @@ void App::request_close() {
     // Every close request has its own watchdog: the page cancels the close,
     // saves its session and destroys the window itself, but a page that
     // hangs must not keep the window alive.
-    g_timeout_add(3000, +[](gpointer self) -> gboolean {
-        auto* app = static_cast<App*>(self);
-        if (app->window_) gtk_widget_destroy(GTK_WIDGET(app->window_));
-        return G_SOURCE_REMOVE;
-    }, this);
+    g_timeout_add(
+        3000,
+        +[](gpointer self) -> gboolean {
+            auto* app = static_cast<App*>(self);
+            if (app->window_) gtk_widget_destroy(GTK_WIDGET(app->window_));
+            return G_SOURCE_REMOVE;
+        },
+        this);
     emit("close-requested", nullptr);
 }
 
-void App::emit_resized() {
-    emit("window-resized", json{{"width", last_width_}, {"height", last_height_}});
-}
+void App::emit_resized() { emit("window-resized", json{{"width", last_width_}, {"height", last_height_}}); }
 
 void App::second_launch(const Launch& launch) {
     if (const auto path = core::markdown_path(launch.args, launch.cwd)) emit("open-file", *path);
@@ -432,11 +439,10 @@ void App::second_launch(const Launch& launch) {
 
 void App::emit(const std::string& event, const json& payload) {
     if (!view_) return;
-    const std::string script =
-        "window.dispatchEvent(new CustomEvent('verdel-host-event', {detail: " +
-        dump(json{{"event", event}, {"payload", payload}}) + "}));";
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    const std::string script = "window.dispatchEvent(new CustomEvent('verdel-host-event', {detail: " +
+                               dump(json{{"event", event}, {"payload", payload}}) + "}));";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
 }
 
 bool App::from_own_page() const {
@@ -527,8 +533,10 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
         gtk_window_iconify(window_);
         answer(nullptr);
     } else if (name == "window_toggle_maximize") {
-        if (gtk_window_is_maximized(window_)) gtk_window_unmaximize(window_);
-        else gtk_window_maximize(window_);
+        if (gtk_window_is_maximized(window_))
+            gtk_window_unmaximize(window_);
+        else
+            gtk_window_maximize(window_);
         answer(nullptr);
     } else if (name == "window_is_maximized") {
         answer(static_cast<bool>(gtk_window_is_maximized(window_)));
@@ -582,11 +590,12 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
             reply_result(pending, held.get(), result);
             webkit_script_message_reply_unref(pending);
         };
-        if (name == "clipboard_image") read_clipboard_image(answer_later);
-        else read_clipboard_html(answer_later);
+        if (name == "clipboard_image")
+            read_clipboard_image(answer_later);
+        else
+            read_clipboard_html(answer_later);
     } else {
-        webkit_script_message_reply_return_error_message(
-            reply, ("unknown shell service: " + name).c_str());
+        webkit_script_message_reply_return_error_message(reply, ("unknown shell service: " + name).c_str());
     }
 }
 
@@ -673,11 +682,11 @@ void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-gboolean App::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                               WebKitPolicyDecisionType type, gpointer self) {
+gboolean App::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                               gpointer self) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string target = uri ? uri : "";
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target.starts_with(kOrigin)) {
@@ -686,8 +695,7 @@ gboolean App::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     }
     // Web and mail links belong to the desktop's own handlers; the view
     // itself never leaves the program's page.
-    if (target.starts_with("http://") || target.starts_with("https://") ||
-        target.starts_with("mailto:")) {
+    if (target.starts_with("http://") || target.starts_with("https://") || target.starts_with("mailto:")) {
         auto* app = static_cast<App*>(self);
         gtk_show_uri_on_window(app->window_, target.c_str(), GDK_CURRENT_TIME, nullptr);
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "core/commands.hpp"
 #include "core/startup.hpp"
@@ -29,7 +29,7 @@ struct AppOptions {
 // ("invoke" for host commands, "shell" for window, dialog and view services)
 // and the events sent to the page.
 class App {
-public:
+  public:
     explicit App(AppOptions options);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -45,7 +45,7 @@ public:
     // Sends an event with a JSON payload to every listener in the page.
     void emit(const std::string& event, const nlohmann::json& payload);
 
-private:
+  private:
     void build_web_view();
     void build_window();
     void request_close();

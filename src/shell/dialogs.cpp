@@ -61,15 +61,14 @@ bool asks_before_replacing(const json& options) {
     return texts != options.end() && texts->is_object();
 }
 
-void show_file_dialog(GtkWindow* parent, const std::string& kind, const json& options,
-                      DialogDone done) {
+void show_file_dialog(GtkWindow* parent, const std::string& kind, const json& options, DialogDone done) {
     const bool save = kind == "save";
-    const GtkFileChooserAction action = save ? GTK_FILE_CHOOSER_ACTION_SAVE
+    const GtkFileChooserAction action = save               ? GTK_FILE_CHOOSER_ACTION_SAVE
                                         : kind == "folder" ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
     const std::string title = text_option(options, "title");
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        title.empty() ? nullptr : title.c_str(), parent, action, nullptr, nullptr);
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(),
+                                                               parent, action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     // With a question of its own the page's final name is checked after the
     // dialog (see ask_save_path); otherwise the dialog checks the typed name.
@@ -107,8 +106,8 @@ void show_message(GtkWindow* parent, const json& options, DialogDone done) {
     const GtkMessageType type = kind == "error"     ? GTK_MESSAGE_ERROR
                                 : kind == "warning" ? GTK_MESSAGE_WARNING
                                                     : GTK_MESSAGE_INFO;
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE,
-                                               "%s", text_option(options, "message").c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
+                                               text_option(options, "message").c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), text_option(options, "title").c_str());
     auto labels = std::make_shared<std::vector<std::string>>();
     const auto buttons = options.find("buttons");

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include <gtk/gtk.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/result.hpp"
 
@@ -24,8 +24,7 @@ using DialogDone = std::function<void(core::Result<nlohmann::json>)>;
 //
 // When the environment variable VERDEL_DIALOG_SCRIPT names a file, no dialog
 // is shown: answers are taken from that file instead (see ScriptedDialogs).
-void show_dialog(GtkWindow* parent, const std::string& kind, const nlohmann::json& options,
-                 DialogDone done);
+void show_dialog(GtkWindow* parent, const std::string& kind, const nlohmann::json& options, DialogDone done);
 
 // The scripted answers: a JSON object mapping a dialog kind ("open",
 // "folder", "save", "message", "print") to a list of answers. Each dialog

@@ -10,7 +10,7 @@ namespace verdel::shell {
 // Owns one reference to a GObject.
 template <class T>
 class GPtr {
-public:
+  public:
     GPtr() = default;
     // Takes over a reference the caller already owns.
     static GPtr adopt(T* object) { return GPtr{object}; }
@@ -34,7 +34,7 @@ public:
     T* operator->() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
-private:
+  private:
     explicit GPtr(T* object) : object_(object) {}
     T* object_ = nullptr;
 };

@@ -1,8 +1,8 @@
+#include <gtk/gtk.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <gtk/gtk.h>
 
 #include "core/startup.hpp"
 #include "shell/app.hpp"

@@ -5,9 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace verdel::shell {
 
@@ -31,21 +30,21 @@ bool hand_over(const std::string& socket_name, const Launch& launch) {
     g_socket_client_set_timeout(client.get(), 5);
     auto address = address_for(socket_name);
     GError* error = nullptr;
-    auto connection = GPtr<GSocketConnection>::adopt(g_socket_client_connect(
-        client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, &error));
+    auto connection = GPtr<GSocketConnection>::adopt(
+        g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, &error));
     if (!connection) {
         g_clear_error(&error);
         return false;
     }
     // Names need not be UTF-8 here; such bytes travel as U+FFFD, as the
     // folder tree shows them.
-    const std::string message = json{{"args", launch.args}, {"cwd", launch.cwd}}.dump(
-        -1, ' ', false, json::error_handler_t::replace);
+    const std::string message =
+        json{{"args", launch.args}, {"cwd", launch.cwd}}.dump(-1, ' ', false, json::error_handler_t::replace);
     GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection.get()));
     gsize written = 0;
-    const bool sent = g_output_stream_write_all(out, message.data(), message.size(), &written,
-                                                nullptr, &error) &&
-                      g_io_stream_close(G_IO_STREAM(connection.get()), nullptr, &error);
+    const bool sent =
+        g_output_stream_write_all(out, message.data(), message.size(), &written, nullptr, &error) &&
+        g_io_stream_close(G_IO_STREAM(connection.get()), nullptr, &error);
     g_clear_error(&error);
     return sent;
 }
@@ -102,9 +101,8 @@ bool SingleInstance::listen(Handler handler, std::string& error) {
     service_ = GPtr<GSocketService>::adopt(g_socket_service_new());
     auto address = address_for(socket_name_);
     GError* gerror = nullptr;
-    if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(),
-                                       G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr,
-                                       nullptr, &gerror)) {
+    if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(), G_SOCKET_TYPE_STREAM,
+                                       G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &gerror)) {
         error = gerror->message;
         g_error_free(gerror);
         return false;

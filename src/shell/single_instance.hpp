@@ -1,12 +1,12 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gio/gio.h>
 
 #include "shell/gobject_ptr.hpp"
 
@@ -24,15 +24,15 @@ struct Launch {
 // lives in the abstract namespace, and the primary only accepts peers of its
 // own user.
 class SingleInstance {
-public:
+  public:
     using Handler = std::function<void(const Launch&)>;
 
     // Becomes the primary, or hands `launch` to the running primary and
     // answers nullopt. A failure to do either is returned as text. When the
     // lock file cannot be opened and no instance answers, this one becomes a
     // lone primary and `error` says why.
-    static std::optional<SingleInstance> acquire(const std::filesystem::path& data_dir,
-                                                 const Launch& launch, std::string& error);
+    static std::optional<SingleInstance> acquire(const std::filesystem::path& data_dir, const Launch& launch,
+                                                 std::string& error);
 
     SingleInstance(SingleInstance&&) noexcept;
     SingleInstance& operator=(SingleInstance&&) = delete;
@@ -42,7 +42,7 @@ public:
     // Starts answering second launches on the default main context.
     bool listen(Handler handler, std::string& error);
 
-private:
+  private:
     SingleInstance(int lock_fd, std::string socket_name);
 
     static gboolean on_incoming(GSocketService*, GSocketConnection*, GObject*, gpointer self);

@@ -13,7 +13,7 @@ using namespace verdel::core;
 namespace {
 
 class AppData : public ::testing::Test {
-protected:
+  protected:
     TempDir temp;
     UserFolders folders{std::nullopt, std::nullopt, temp.path() / "data"};
     fs::path folder() const { return temp.path() / "data" / "app.verdel.desktop"; }

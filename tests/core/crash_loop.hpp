@@ -13,11 +13,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace crash_loop {
 
@@ -31,18 +30,17 @@ inline std::string text(unsigned k) {
 
 struct Figures {
     int rounds = 0;
-    int whole = 0;        // the file parsed and was exactly a text written
+    int whole = 0;             // the file parsed and was exactly a text written
     int killed_mid_write = 0;  // a temporary file was left beside it
     int missing = 0;
-    int torn = 0;          // unreadable, not JSON, or not the text it names
-    int went_back = 0;     // an older text than the last round's came back
+    int torn = 0;       // unreadable, not JSON, or not the text it names
+    int went_back = 0;  // an older text than the last round's came back
 };
 
 // `write` stores a text as `file` and answers whether it succeeded.
 using Writer = std::function<bool(std::string_view text)>;
 
-inline Figures run(const std::filesystem::path& file, const Writer& write, int rounds,
-                   unsigned seed) {
+inline Figures run(const std::filesystem::path& file, const Writer& write, int rounds, unsigned seed) {
     Figures figures;
     std::mt19937 random{seed};
     std::uniform_int_distribution<int> delay_us{0, 20000};
@@ -73,15 +71,18 @@ inline Figures run(const std::filesystem::path& file, const Writer& write, int r
         }
         const std::string stored{std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
         const auto parsed = nlohmann::json::parse(stored, nullptr, false);
-        const auto found = parsed.is_object() && parsed.contains("round") && parsed["round"].is_number_unsigned()
-                               ? parsed["round"].get<long>()
-                               : -1L;
+        const auto found =
+            parsed.is_object() && parsed.contains("round") && parsed["round"].is_number_unsigned()
+                ? parsed["round"].get<long>()
+                : -1L;
         if (found < 0 || stored != text(static_cast<unsigned>(found))) {
             ++figures.torn;
             continue;
         }
-        if (found < last_found) ++figures.went_back;
-        else ++figures.whole;
+        if (found < last_found)
+            ++figures.went_back;
+        else
+            ++figures.whole;
         last_found = found;
     }
     return figures;

@@ -11,7 +11,7 @@ using nlohmann::json;
 namespace {
 
 class FileCommands : public ::testing::Test {
-protected:
+  protected:
     Result<json> run(std::string_view name, const json& args) {
         auto prepared = prepare_command(name, args, context);
         if (!prepared) return Error{prepared.error()};
@@ -48,16 +48,10 @@ TEST_F(FileCommands, ArgumentsAreRefusedBeforeAnythingIsTouched) {
          {{"dir", work}, {"stem", "img"}, {"ext", "png"}, {"database64", "AAAA"}},
          "command save_image_file missing required key dataBase64"},
         {"save_session", {{"content", "x"}}, "command save_session missing required key contents"},
-        {"rename_path",
-         {{"path", work}, {"name", "x"}},
-         "command rename_path missing required key from"},
-        {"trash_path",
-         {{"path", false}},
-         "invalid args `path` for command trash_path: expected a string"},
+        {"rename_path", {{"path", work}, {"name", "x"}}, "command rename_path missing required key from"},
+        {"trash_path", {{"path", false}}, "invalid args `path` for command trash_path: expected a string"},
         {"read_dir_tree", {{"path", work}}, "command read_dir_tree missing required key showAll"},
-        {"search_dir",
-         {{"dir", work}, {"query", nullptr}},
-         "command search_dir missing required key query"},
+        {"search_dir", {{"dir", work}, {"query", nullptr}}, "command search_dir missing required key query"},
     };
     for (const auto& [name, args, error] : cases) {
         const auto prepared = prepare_command(name, args, context);
@@ -135,19 +129,16 @@ TEST_F(FileCommands, TheAppDataCommandsFailWithoutADataFolder) {
 TEST_F(FileCommands, TheFileCommandsAnswerPathsAndNames) {
     const std::string work = dir / "work";
     fs::create_directory(work);
-    EXPECT_EQ(run("create_file", {{"dir", work}, {"name", " plan "}}).value(),
-              json(work + "/plan.md"));
+    EXPECT_EQ(run("create_file", {{"dir", work}, {"name", " plan "}}).value(), json(work + "/plan.md"));
     EXPECT_EQ(run("create_file", {{"dir", work}, {"name", "plan"}}).error(),
               "同名のファイルが既に存在します");
-    EXPECT_EQ(run("create_folder", {{"dir", work}, {"name", "docs"}}).value(),
-              json(work + "/docs"));
+    EXPECT_EQ(run("create_folder", {{"dir", work}, {"name", "docs"}}).value(), json(work + "/docs"));
     EXPECT_EQ(run("rename_path", {{"from", work + "/plan.md"}, {"name", "idea"}}).value(),
               json(work + "/idea.md"));
-    EXPECT_EQ(
-        run("save_image_file",
-            {{"dir", work + "/docs"}, {"stem", "img"}, {"ext", "png"}, {"dataBase64", "AAAA"}})
-            .value(),
-        json("img-1.png"));
+    EXPECT_EQ(run("save_image_file",
+                  {{"dir", work + "/docs"}, {"stem", "img"}, {"ext", "png"}, {"dataBase64", "AAAA"}})
+                  .value(),
+              json("img-1.png"));
     EXPECT_EQ(run("save_image_file",
                   {{"dir", work + "/docs"}, {"stem", "img"}, {"ext", "png"}, {"dataBase64", "AAA"}})
                   .error(),

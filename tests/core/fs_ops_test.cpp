@@ -46,8 +46,7 @@ TEST(CreateFile, TrimsTheNameAddsMdAndCreatesAnEmptyFile) {
 TEST(CreateFile, TrimsEveryKindOfWhiteSpace) {
     TempDir dir;
     // Tab, line feed, no-break space, ideographic space, line separator.
-    EXPECT_EQ(create_file(dir.path(), "\t\n\u00A0\u3000Memo\u2028 \u3000").value(),
-              dir / "Memo.md");
+    EXPECT_EQ(create_file(dir.path(), "\t\n\u00A0\u3000Memo\u2028 \u3000").value(), dir / "Memo.md");
 }
 
 TEST(CreateFile, KeepsMarkdownExtensionsInAnyLetterCase) {
@@ -57,8 +56,7 @@ TEST(CreateFile, KeepsMarkdownExtensionsInAnyLetterCase) {
     EXPECT_EQ(create_file(dir.path(), "todo.txt").value(), dir / "todo.txt.md");
     EXPECT_EQ(create_file(dir.path(), "x.md ").value(), dir / "x.md");
     EXPECT_EQ(create_file(dir.path(), "mdfile").value(), dir / "mdfile.md");
-    EXPECT_EQ(names_in(dir.path()),
-              (Names{"Notes.MD", "Plan.Markdown", "mdfile.md", "todo.txt.md", "x.md"}));
+    EXPECT_EQ(names_in(dir.path()), (Names{"Notes.MD", "Plan.Markdown", "mdfile.md", "todo.txt.md", "x.md"}));
 }
 
 TEST(CreateFile, RefusesAnEmptyName) {
@@ -134,10 +132,8 @@ TEST(CreateFolder, ChecksInOrderEmptySeparatorExisting) {
     EXPECT_EQ(create_folder(dir.path(), "a\\b").error(), "フォルダ名に \\ や / は使えません");
     // The separator check comes before the existence check.
     EXPECT_EQ(create_folder(dir.path(), "a/").error(), "フォルダ名に \\ や / は使えません");
-    EXPECT_EQ(create_folder(dir.path(), "a").error(),
-              "同名のファイルまたはフォルダが既に存在します");
-    EXPECT_EQ(create_folder(dir.path(), " notes ").error(),
-              "同名のファイルまたはフォルダが既に存在します");
+    EXPECT_EQ(create_folder(dir.path(), "a").error(), "同名のファイルまたはフォルダが既に存在します");
+    EXPECT_EQ(create_folder(dir.path(), " notes ").error(), "同名のファイルまたはフォルダが既に存在します");
     EXPECT_EQ(names_in(dir.path()), (Names{"a", "notes"}));
     EXPECT_TRUE(fs::is_empty(dir.path() / "a"));
 }

@@ -2,12 +2,11 @@
 // full disk, pipes, devices, links, files and folders we may not write.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +26,7 @@ namespace {
 // A tmpfs of `bytes` mounted for the test's lifetime; mounting needs the
 // right to, which `why_not` explains when missing.
 class SmallDisk {
-public:
+  public:
     explicit SmallDisk(std::size_t bytes) {
         const std::string options = "size=" + std::to_string(bytes);
         if (::mount("tmpfs", temp_.path().c_str(), "tmpfs", 0, options.c_str()) == 0) {
@@ -46,7 +45,7 @@ public:
     std::string operator/(const std::string& name) const { return temp_ / name; }
     const fs::path& path() const { return temp_.path(); }
 
-private:
+  private:
     TempDir temp_;
     bool mounted_ = false;
     std::string why_not_;

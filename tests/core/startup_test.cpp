@@ -1,6 +1,7 @@
+#include "core/startup.hpp"
+
 #include <gtest/gtest.h>
 
-#include "core/startup.hpp"
 #include "temp_dir.hpp"
 
 using verdel::core::markdown_argument;

@@ -1,9 +1,10 @@
+#include "core/text_files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/commands.hpp"
-#include "core/text_files.hpp"
 #include "temp_dir.hpp"
 
 using namespace verdel::core;
@@ -78,9 +79,11 @@ TEST(Dispatcher, RefusesBadRequestsBeforeRunningAnything) {
     const std::vector<std::tuple<std::string, json, std::string>> cases{
         {"no_such_command", json::object(), "command no_such_command not found"},
         {"create_file", {{"dir", dir.path().string()}}, "command create_file missing required key name"},
-        {"write_text_file", {{"path", dir / "a.md"}, {"contents", 5}},
+        {"write_text_file",
+         {{"path", dir / "a.md"}, {"contents", 5}},
          "invalid args `contents` for command write_text_file: expected a string"},
-        {"read_dir_tree", {{"path", "/"}, {"showAll", "true"}},
+        {"read_dir_tree",
+         {{"path", "/"}, {"showAll", "true"}},
          "invalid args `showAll` for command read_dir_tree: expected a boolean"},
         {"trash_path", {{"path", nullptr}}, "command trash_path missing required key path"},
         {"read_text_file", json::array(), "invalid args for command read_text_file: expected an object"},

@@ -49,7 +49,7 @@ std::string first_characters(std::string_view text, std::size_t count) {
 // The folder of the tree example: two Markdown files, a text file, an image,
 // skipped folders, a folder with a Markdown file and an empty folder.
 class TreeFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         write_file(root.path() / "a.md", "");
         write_file(root.path() / "B.md", "");
@@ -171,10 +171,9 @@ TEST(ReadTree, AFolderWithoutKeptFilesIsLeftOutUnlessShowAll) {
     EXPECT_EQ(names(read_tree(dir, true).value()), (Names{"Cached", "Deep", "Docs", "Found"}));
     EXPECT_EQ(read_tree(dir, true).value()[0].children, Nodes{});
     EXPECT_EQ(read_tree(dir, false).value(),
-              (Nodes{folder(
-                  dir, "Found",
-                  {folder(dir + "/Found", "a",
-                          {folder(dir + "/Found/a", "b", {file(dir + "/Found/a/b", "c.md")})})})}));
+              (Nodes{folder(dir, "Found",
+                            {folder(dir + "/Found", "a",
+                                    {folder(dir + "/Found/a", "b", {file(dir + "/Found/a/b", "c.md")})})})}));
 }
 
 TEST(ReadTree, KeepsTheImageKindsInAnyLetterCase) {
@@ -194,8 +193,7 @@ TEST(ReadTree, KeepsTheImageKindsInAnyLetterCase) {
 
 TEST(ReadTree, SortsFoldersFirstThenByLowerCaseName) {
     TempDir root;
-    for (const auto& name :
-         {"Zeta.md", "alpha.md", "Beta.md", "ab.md", "a.md", "éclair.md", "Ω.md"}) {
+    for (const auto& name : {"Zeta.md", "alpha.md", "Beta.md", "ab.md", "a.md", "éclair.md", "Ω.md"}) {
         write_file(root.path() / name, "");
     }
     write_file(root.path() / "zz" / "x.md", "");
@@ -204,17 +202,15 @@ TEST(ReadTree, SortsFoldersFirstThenByLowerCaseName) {
     // Byte order of the lower-case forms: "." before letters, so "a.md"
     // comes before "ab.md", and a prefix before the longer name.
     EXPECT_EQ(names(read_tree(root.path(), false).value()),
-              (Names{"Note", "Notes", "zz", "a.md", "ab.md", "alpha.md", "Beta.md", "Zeta.md",
-                     "éclair.md", "Ω.md"}));
+              (Names{"Note", "Notes", "zz", "a.md", "ab.md", "alpha.md", "Beta.md", "Zeta.md", "éclair.md",
+                     "Ω.md"}));
 }
 
 TEST(ReadTree, NamesEqualWithoutCaseKeepTheListingOrder) {
     TempDir root;
-    for (const auto& name : {"note.md", "NOTE.md", "Note.md", "nOTE.md"})
-        write_file(root.path() / name, "");
+    for (const auto& name : {"note.md", "NOTE.md", "Note.md", "nOTE.md"}) write_file(root.path() / name, "");
     Names listed;
-    for (const auto& entry : fs::directory_iterator{root.path()})
-        listed.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator{root.path()}) listed.push_back(entry.path().filename());
     EXPECT_EQ(names(read_tree(root.path(), false).value()), listed);
 }
 
@@ -225,20 +221,17 @@ TEST(ReadTree, ALinkToAFolderIsNotEntered) {
     fs::create_directory_symlink(root.path() / "real", root.path() / "linked");
     fs::create_directory_symlink(root.path(), root.path() / "real" / "loop");
     const std::string dir = root.path();
-    EXPECT_EQ(
-        read_tree(dir, false).value(),
-        (Nodes{folder(dir, "real", {file(dir + "/real", "inside.md")}), file(dir, "Link.md")}));
-    EXPECT_EQ(
-        read_tree(dir, true).value(),
-        (Nodes{folder(dir, "real", {file(dir + "/real", "inside.md"), file(dir + "/real", "loop")}),
-               file(dir, "Link.md"), file(dir, "linked")}));
+    EXPECT_EQ(read_tree(dir, false).value(),
+              (Nodes{folder(dir, "real", {file(dir + "/real", "inside.md")}), file(dir, "Link.md")}));
+    EXPECT_EQ(read_tree(dir, true).value(),
+              (Nodes{folder(dir, "real", {file(dir + "/real", "inside.md"), file(dir + "/real", "loop")}),
+                     file(dir, "Link.md"), file(dir, "linked")}));
 }
 
 TEST(ReadTree, TheRequestedFolderMayEndWithASeparator) {
     TempDir root;
     write_file(root.path() / "a.md", "");
-    EXPECT_EQ(read_tree(root.path().string() + "/", false).value(),
-              (Nodes{file(root.path(), "a.md")}));
+    EXPECT_EQ(read_tree(root.path().string() + "/", false).value(), (Nodes{file(root.path(), "a.md")}));
 }
 
 TEST(ReadTree, AMissingFolderFailsWithTheSystemText) {
@@ -344,10 +337,8 @@ TEST(Walks, AFolderWithoutReadPermissionFailsBothWalks) {
 // ---- search_dir ----------------------------------------------------------------------
 
 class Search : public ::testing::Test {
-protected:
-    void put(const std::string& name, std::string_view text) {
-        write_file(root.path() / name, text);
-    }
+  protected:
+    void put(const std::string& name, std::string_view text) { write_file(root.path() / name, text); }
     std::vector<SearchHit> search(const std::string& query) {
         auto hits = search_dir(dir, query);
         EXPECT_TRUE(hits) << hits.error();
@@ -412,9 +403,8 @@ TEST_F(Search, CutsTheTextAfter200Characters) {
 
 TEST_F(Search, DropsTheCarriageReturnOfALineEnd) {
     put("crlf.md", "one\r\nabc\r\nx\rabc\r\n\r\nabc\r");
-    EXPECT_EQ(search("abc"),
-              (std::vector<SearchHit>{hit("crlf.md", 2, "abc"), hit("crlf.md", 3, "x\rabc"),
-                                      hit("crlf.md", 5, "abc")}));
+    EXPECT_EQ(search("abc"), (std::vector<SearchHit>{hit("crlf.md", 2, "abc"), hit("crlf.md", 3, "x\rabc"),
+                                                     hit("crlf.md", 5, "abc")}));
 }
 
 TEST_F(Search, KeepsTheByteOrderMarkOnTheFirstLine) {
@@ -437,8 +427,8 @@ TEST_F(Search, CountsLinesWithoutAnExtraLastOne) {
 
 TEST_F(Search, GivesOneHitPerLine) {
     put("a.md", "plan plan PLAN\nplanplan");
-    EXPECT_EQ(search("plan"), (std::vector<SearchHit>{hit("a.md", 1, "plan plan PLAN"),
-                                                      hit("a.md", 2, "planplan")}));
+    EXPECT_EQ(search("plan"),
+              (std::vector<SearchHit>{hit("a.md", 1, "plan plan PLAN"), hit("a.md", 2, "planplan")}));
 }
 
 TEST_F(Search, SkipsFilesThatAreNotUtf8) {
@@ -458,10 +448,8 @@ TEST_F(Search, LooksIntoDotFilesButNotDotFoldersOrLinkedFolders) {
     fs::create_directory_symlink(root.path() / "real", root.path() / "linked.md");
     fs::create_directory_symlink(root.path() / "real", root.path() / "linked");
     auto hits = search("plan");
-    std::sort(hits.begin(), hits.end(),
-              [](const auto& a, const auto& b) { return a.path < b.path; });
-    EXPECT_EQ(hits,
-              (std::vector<SearchHit>{hit(".notes.md", 1, "plan"), hit("real/b.md", 1, "plan")}));
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    EXPECT_EQ(hits, (std::vector<SearchHit>{hit(".notes.md", 1, "plan"), hit("real/b.md", 1, "plan")}));
 }
 
 TEST_F(Search, StopsAtTheFirst1000Hits) {
@@ -495,12 +483,11 @@ TEST_F(Search, UsesFullUnicodeLowerCasing) {
     // U+0130 lower-cases to "i" and a combining dot, so "istanbul" is not in
     // its lower-case form but "i" at the end of a query is.
     EXPECT_TRUE(search("istanbul").empty());
-    EXPECT_EQ(search("\u0130stanbul"),
-              (std::vector<SearchHit>{hit("dotted.md", 1, "\u0130STANBUL")}));
+    EXPECT_EQ(search("\u0130stanbul"), (std::vector<SearchHit>{hit("dotted.md", 1, "\u0130STANBUL")}));
     auto dotted = search("i");
     std::erase_if(dotted, [](const SearchHit& h) { return h.name != "dotted.md"; });
-    EXPECT_EQ(dotted, (std::vector<SearchHit>{hit("dotted.md", 1, "\u0130STANBUL"),
-                                              hit("dotted.md", 2, "İ")}));
+    EXPECT_EQ(dotted,
+              (std::vector<SearchHit>{hit("dotted.md", 1, "\u0130STANBUL"), hit("dotted.md", 2, "İ")}));
     // Lower-casing is not case folding.
     EXPECT_TRUE(search("STRASSE").empty());
 }
@@ -528,9 +515,9 @@ TEST_F(Search, AQueryWithALineFeedFindsNothing) {
 // Compares the search with the plain reading of its rule on random texts
 // made of characters whose lower-case forms are special.
 TEST_F(Search, AgreesWithLowerCasingEveryLine) {
-    const std::vector<std::string> pieces{
-        "a", "B",  "k",  "K", "i",      "I",  "\u212A", "\u0130", "\u0307", "Σ", "σ", "ς",  "é",
-        "É", "日", "ー", " ", "\u3000", "\r", "\n",     "\n",     "x",      "Y", "-", "ab", "AB"};
+    const std::vector<std::string> pieces{"a",  "B",  "k",  "K", "i", "I",  "\u212A", "\u0130", "\u0307",
+                                          "Σ",  "σ",  "ς",  "é", "É", "日", "ー",     " ",      "\u3000",
+                                          "\r", "\n", "\n", "x", "Y", "-",  "ab",     "AB"};
     std::mt19937 random{12345};
     auto piece = [&] { return pieces[random() % pieces.size()]; };
     std::vector<std::pair<std::string, std::string>> files;

@@ -2,9 +2,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/unicode.hpp"
 
@@ -25,8 +24,7 @@ TEST(TrimWhiteSpace, RemovesEveryWhiteSpaceCharacterAtBothEnds) {
                               0x2000, 0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     for (const char32_t c : white) {
         const std::string s = utf8(c);
-        EXPECT_EQ(trim_white_space(s + "a b" + s + s), "a b")
-            << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(trim_white_space(s + "a b" + s + s), "a b") << std::hex << static_cast<unsigned>(c);
     }
 }
 
