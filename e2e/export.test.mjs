@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep } from "./harness.mjs";
+import { launch, makeProfile, resetViewZoom, waitFor, sleep } from "./harness.mjs";
 import {
   VIEW,
   activeTab,
@@ -253,6 +253,7 @@ test("a failed export shows the host's error under the export's title and keeps 
     await waitFor(() => app.exec(`return !!document.querySelector(".tb-file[aria-label='Word']");`), {
       message: "the page in English",
     });
+    await resetViewZoom(app);
     await untitledDocument(app, "# Notes\n\nunsaved text", "New");
     profile.scriptDialogs({ save: [join(missing, "b.doc")], message: ["OK"] });
     assert.equal((await errorBoxOf(profile, () => pressToolbar(app, "Word"))).title, "Failed to export Word");

@@ -93,6 +93,19 @@ export function makeProfile() {
 }
 
 /**
+ * Sets the web view's zoom back to 1: the driver places pointer actions as if
+ * the view were at 100 %, and the page sets its start-up zoom on every load.
+ */
+export async function resetViewZoom(app) {
+  const refused = await app.driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.webkit.messageHandlers.shell.postMessage({ name: "set_zoom", args: { factor: 1 }, key: window.__verdelHostKey })
+       .then(() => requestAnimationFrame(() => done(null)), (e) => done(String(e)));`,
+  );
+  if (refused) throw new Error(`the web view's zoom could not be reset: ${refused}`);
+}
+
+/**
  * Starts the program (through WebKitWebDriver) and waits for its page.
  *
  * The driver places pointer actions as if the web view were at 100 %, so once
@@ -188,14 +201,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       timeout: 20000,
       message: `the page (${ready})`,
     });
-    if (!keepViewZoom) {
-      const refused = await driver.executeAsyncScript(
-        `const done = arguments[arguments.length - 1];
-         window.webkit.messageHandlers.shell.postMessage({ name: "set_zoom", args: { factor: 1 }, key: window.__verdelHostKey })
-           .then(() => requestAnimationFrame(() => done(null)), (e) => done(String(e)));`,
-      );
-      if (refused) throw new Error(`the web view's zoom could not be reset: ${refused}`);
-    }
+    if (!keepViewZoom) await resetViewZoom(app);
   }
   return app;
 }
