@@ -64,7 +64,8 @@ test("Alt+F, the arrows and Enter run new_file while the editor keeps its caret 
     await chord(app, Key.ESCAPE);
     assert.equal(await openTitle(app), null);
     await chord(app, Key.ARROW_DOWN);
-    assert.equal((await caret(app)).line, before.caret.line + 1, "with the menu closed the editor gets the keys again");
+    // The line may wrap on the page, so the caret moves down a screen line, not always a text line.
+    assert.ok((await caret(app)).head > before.caret.head, "with the menu closed the editor gets the keys again");
   } finally {
     await app.quit();
     app.profile.remove();
