@@ -31,7 +31,16 @@ const boundaryRules = Object.entries(layers).map(([folder, allowed]) => ({
 }));
 
 export default tseslint.config(
-  { ignores: ["build/**", "build-*/**", "node_modules/**", "e2e/.runs/**", "bench/.data/**", "ui/render/highlightLanguageTable.ts"] },
+  {
+    ignores: [
+      "build/**",
+      "build-*/**",
+      "node_modules/**",
+      "e2e/.runs/**",
+      "bench/.data/**",
+      "ui/render/highlightLanguageTable.ts",
+    ],
+  },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {

@@ -81,7 +81,12 @@ const dialogShown = (app, label) =>
 
 /** Presses the mouse at a point of the window (client pixels). */
 async function pressAt(app, x, y) {
-  await app.driver.actions().move({ x: Math.round(x), y: Math.round(y) }).press().release().perform();
+  await app.driver
+    .actions()
+    .move({ x: Math.round(x), y: Math.round(y) })
+    .press()
+    .release()
+    .perform();
 }
 
 // ---- the native window, as the window manager sees it ------------------------
@@ -115,7 +120,11 @@ async function dragWithPointer(app, selector, offsetX) {
   await sleep(100);
   await xdo("mousedown", 1);
   await sleep(100);
-  for (const [dx, dy] of [[10, 5], [60, 40], [120, 80]]) {
+  for (const [dx, dy] of [
+    [10, 5],
+    [60, 40],
+    [120, 80],
+  ]) {
     await xdo("mousemove", x + dx, y + dy);
     await sleep(100);
   }
@@ -157,8 +166,11 @@ test("tab strip: a press selects, the middle button and × close without selecti
     await app.driver.actions().doubleClick(first).perform();
     assert.deepEqual(await titles(app), ["無題-1"]);
     const strip = await app.exec(`return document.querySelector("[role=tablist]").getBoundingClientRect().toJSON();`);
-    await app.driver.actions().move({ x: Math.round(strip.right - 10), y: Math.round(strip.top + strip.height / 2) })
-      .doubleClick().perform();
+    await app.driver
+      .actions()
+      .move({ x: Math.round(strip.right - 10), y: Math.round(strip.top + strip.height / 2) })
+      .doubleClick()
+      .perform();
     await waitFor(async () => (await titles(app)).length === 2, { message: "a tab from the double click" });
     assert.equal(await selectedTitle(app), "無題-4");
 
@@ -190,10 +202,14 @@ test("window: double clicks on the spacer maximise and restore, the buttons foll
 
     // A change made outside the page shows in the buttons too.
     await run("wmctrl", ["-i", "-r", await windowId(app), "-b", "add,maximized_vert,maximized_horz"]);
-    await waitFor(async () => (await maximiseLabel(app)) === "元に戻す", { message: "the controls to follow the window" });
+    await waitFor(async () => (await maximiseLabel(app)) === "元に戻す", {
+      message: "the controls to follow the window",
+    });
     // The window manager finishes its own change before the button asks for the next one.
-    await waitFor(async () => /MAXIMIZED_VERT/.test(await windowState(app)) && /MAXIMIZED_HORZ/.test(await windowState(app)),
-      { message: "the window manager to maximise" });
+    await waitFor(
+      async () => /MAXIMIZED_VERT/.test(await windowState(app)) && /MAXIMIZED_HORZ/.test(await windowState(app)),
+      { message: "the window manager to maximise" },
+    );
     await app.driver.findElement(By.css(".window-controls button:nth-child(2)")).click();
     await waitFor(async () => (await maximiseLabel(app)) === "最大化", { message: "restored by the button" });
     assert.doesNotMatch(await windowState(app), /MAXIMIZED/);
@@ -258,10 +274,7 @@ test("status bar: caret, grouped counts, selection, save state, encoding, zoom a
       buildTitle: "ビルド版数",
       encoding: "UTF-8 · LF",
     });
-    assert.equal(
-      await app.exec(`return document.querySelector(".status-count").title;`),
-      "Characters / words",
-    );
+    assert.equal(await app.exec(`return document.querySelector(".status-count").title;`), "Characters / words");
 
     await app.exec(`const v = ${VIEW}; const S = v.state.selection.constructor;
       v.dispatch({ selection: S.create([S.range(0, 2), S.range(7, 10), S.range(20, 24)]) });`);
@@ -283,7 +296,10 @@ test("status bar: caret, grouped counts, selection, save state, encoding, zoom a
     await waitFor(async () => (await statusCells(app)).count === "4 chars · 0 words", { message: "a blank document" });
 
     // Chrome text is not selectable.
-    await app.driver.actions().doubleClick(await app.driver.findElement(By.css(".status-zoom"))).perform();
+    await app.driver
+      .actions()
+      .doubleClick(await app.driver.findElement(By.css(".status-zoom")))
+      .perform();
     assert.equal(await app.exec(`return window.getSelection().toString();`), "");
 
     await chooseMenu(app, "View", "Zoom In");
@@ -315,7 +331,7 @@ test("page indicator: A4 pages in the live view, none in the source view", async
   writeFileSync(join(profile.appData, "settings.json"), JSON.stringify({ pageStyle: "a4" }));
   const app = await start({ profile });
   try {
-    const page = (297 * 96) / 25.4 * 0.8;
+    const page = ((297 * 96) / 25.4) * 0.8;
     // Grows the document until it is between two and three pages high.
     let lines = 20;
     for (;;) {
@@ -326,13 +342,16 @@ test("page indicator: A4 pages in the live view, none in the source view", async
       assert.ok(height < 2.8 * page, `overshot at ${lines} lines: ${height}`);
       lines = Math.ceil(lines * Math.min(2, (2.5 * page) / height));
     }
-    await app.exec(`const v = ${VIEW}; v.focus(); v.dispatch({ selection: { anchor: v.state.doc.length }, scrollIntoView: true });`);
+    await app.exec(
+      `const v = ${VIEW}; v.focus(); v.dispatch({ selection: { anchor: v.state.doc.length }, scrollIntoView: true });`,
+    );
     await waitFor(async () => (await statusCells(app)).page === "3 / 3 ページ", { message: "the last page" });
     await placeCaret(app, 0);
     await waitFor(async () => (await statusCells(app)).page === "1 / 3 ページ", { message: "the first page" });
 
     // The view-mode select in the tab strip's slot.
-    const chooseLayout = async (id) => (await app.driver.findElement(By.css(`.tab-strip-slot option[value=${id}]`))).click();
+    const chooseLayout = async (id) =>
+      (await app.driver.findElement(By.css(`.tab-strip-slot option[value=${id}]`))).click();
     await chooseLayout("source");
     await waitFor(async () => (await statusCells(app)).page === null, { message: "no indicator in the source view" });
     await chooseLayout("live");
@@ -362,7 +381,11 @@ test("go to line: clamps to the document, closes on every way out and starts emp
     assert.equal(await shown(), false);
     assert.equal(await caretLine(app), 120);
 
-    for (const [text, line] of [["0", 1], ["-3", 1], ["57", 57]]) {
+    for (const [text, line] of [
+      ["0", 1],
+      ["-3", 1],
+      ["57", 57],
+    ]) {
       await open();
       await type(app, text);
       await app.driver.findElement(By.xpath(`//button[text()="移動"]`)).click();
@@ -431,13 +454,19 @@ test("reference and about boxes: modal over the chrome, closed by Escape, the ba
     await app.driver.findElement(By.css(`[role=dialog] .modal-x[title="閉じる"]`)).click();
     await waitFor(async () => !(await dialogShown(app, "Markdown の書き方")), { message: "× to close" });
 
-    const version = await app.exec(`return window.webkit.messageHandlers.shell.postMessage({ name: "app_version", args: {}, key: window.__verdelHostKey });`);
+    const version = await app.exec(
+      `return window.webkit.messageHandlers.shell.postMessage({ name: "app_version", args: {}, key: window.__verdelHostKey });`,
+    );
     assert.ok(version);
     await chooseMenu(app, "ヘルプ", "verdel について…");
     await waitFor(() => dialogShown(app, "verdel"), { message: "the about box" });
-    await waitFor(async () => (await app.exec(`return document.querySelector(".about-version")?.textContent;`)) === `バージョン ${version}`, {
-      message: "the version line",
-    });
+    await waitFor(
+      async () =>
+        (await app.exec(`return document.querySelector(".about-version")?.textContent;`)) === `バージョン ${version}`,
+      {
+        message: "the version line",
+      },
+    );
     await type(app, Key.ESCAPE);
     await waitFor(async () => !(await dialogShown(app, "verdel")), { message: "Escape to close the about box" });
     await chooseMenu(app, "ヘルプ", "verdel について…");
@@ -483,9 +512,13 @@ test("settings dialog: every control takes effect at once and is stored; the lan
     assert.equal(await (await control(`//*[contains(@class, "settings-stepper-value")]`)).getText(), "16px");
     await waitFor(() => storedFile().fontSize === 16, { message: "the size in the settings file" });
 
-    const placements = () => app.exec(`return [...document.querySelectorAll("input[name=imagePlacement]")]
+    const placements = () =>
+      app.exec(`return [...document.querySelectorAll("input[name=imagePlacement]")]
       .map((r) => [r.checked, r.disabled]);`);
-    assert.deepEqual(await placements(), [[true, false], [false, false]]);
+    assert.deepEqual(await placements(), [
+      [true, false],
+      [false, false],
+    ]);
     await (await labelled("埋め込み")).click();
     await waitFor(async () => JSON.stringify(await placements()) === "[[true,true],[false,true]]", {
       message: "disabled placements",

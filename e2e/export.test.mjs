@@ -30,7 +30,11 @@ async function chooseFromFileMenu(app, menuTitle, entryLabel) {
 
 const pressToolbar = (app, label) => app.driver.findElement(By.css(`.tb-file[aria-label="${label}"]`)).click();
 
-const dialogsOf = (profile, kind) => profile.dialogLog().filter((d) => d.kind === kind).map((d) => d.request);
+const dialogsOf = (profile, kind) =>
+  profile
+    .dialogLog()
+    .filter((d) => d.kind === kind)
+    .map((d) => d.request);
 
 async function writtenFile(path) {
   await waitFor(() => existsSync(path) && statSync(path).size > 0, { message: `the file ${path}` });
@@ -48,11 +52,16 @@ async function errorBoxOf(profile, action) {
 /** A new untitled tab holding `text`, put in by one editor transaction as a paste would. */
 async function untitledDocument(app, text, newButton = "新規") {
   // The toolbar is drawn before the editor is attached, and new tabs need the editor.
-  await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-content");`), { message: "the editor" });
+  await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-content");`), {
+    message: "the editor",
+  });
   const count = (await tabs(app)).length;
   await pressToolbar(app, newButton);
   await waitFor(async () => (await tabs(app)).length === count + 1, { message: "a new tab" });
-  await app.exec(`const v = ${VIEW}; v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: arguments[0] } });`, text);
+  await app.exec(
+    `const v = ${VIEW}; v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: arguments[0] } });`,
+    text,
+  );
   await waitFor(async () => (await activeTab(app)).dirty, { message: "the tab to be marked" });
 }
 
@@ -78,7 +87,12 @@ function parsedStyle(app, page) {
 const EXPORTED = "# Draft & notes\n\nbody text";
 
 // What the dialog asks before the exported name replaces a file.
-const REPLACE_QUESTION = { title: "確認", message: "「{name}」は既にあります。置き換えますか？", cancel: "キャンセル", replace: "置き換え" };
+const REPLACE_QUESTION = {
+  title: "確認",
+  message: "「{name}」は既にあります。置き換えますか？",
+  cancel: "キャンセル",
+  replace: "置き換え",
+};
 
 test("HTML export of an edited, unsaved file from the File menu and the toolbar: the named file, a standalone page, the tab left unsaved", async () => {
   const profile = makeProfile();
@@ -131,8 +145,15 @@ test("HTML export of an edited, unsaved file from the File menu and the toolbar:
         ["", "", "", "", "800px"],
       ],
     );
-    assert.deepEqual(style.link.map((r) => r.color), ["rgb(37, 99, 235)"]);
-    assert.deepEqual(style.pre.map((r) => r.overflowX), ["auto"], "long code lines scroll on screen");
+    assert.deepEqual(
+      style.link.map((r) => r.color),
+      ["rgb(37, 99, 235)"],
+    );
+    assert.deepEqual(
+      style.pre.map((r) => r.overflowX),
+      ["auto"],
+      "long code lines scroll on screen",
+    );
 
     profile.scriptDialogs({ save: [join(profile.files, "report.HTM")] });
     await pressToolbar(app, "HTML");
@@ -245,7 +266,9 @@ test("a failed export shows the host's error under the export's title and keeps 
     assert.match(dialogFailure.message, /save dialog/);
     assert.equal(dialogFailure.title, "HTMLで書き出しに失敗");
     assert.deepEqual(
-      dialogsOf(profile, "save").slice(0, 2).map((d) => d.defaultPath),
+      dialogsOf(profile, "save")
+        .slice(0, 2)
+        .map((d) => d.defaultPath),
       [join(profile.documents, "Notes.html"), join(profile.documents, "Notes.doc")],
     );
 

@@ -83,7 +83,11 @@ export function makeProfile() {
     dialogLog() {
       const log = dirs.dialogScript + ".log";
       if (!existsSync(log)) return [];
-      return readFileSync(log, "utf8").trim().split("\n").filter(Boolean).map((l) => JSON.parse(l));
+      return readFileSync(log, "utf8")
+        .trim()
+        .split("\n")
+        .filter(Boolean)
+        .map((l) => JSON.parse(l));
     },
     remove() {
       // The web engine's helper processes may still be writing as they go.
@@ -197,7 +201,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
     },
   };
   if (ready) {
-    await waitFor(async () => (await app.exec(`return !!document.querySelector(arguments[0]);`, ready)), {
+    await waitFor(async () => await app.exec(`return !!document.querySelector(arguments[0]);`, ready), {
       timeout: 20000,
       message: `the page (${ready})`,
     });

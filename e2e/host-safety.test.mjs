@@ -14,7 +14,7 @@ async function webProcesses(app) {
     .map((line) => line.trim().split(/\s+/))
     .map(([p, parent, comm]) => ({ pid: Number(p), parent: Number(parent), comm }));
   const below = new Set([pid]);
-  for (let grew = true; grew; ) {
+  for (let grew = true; grew;) {
     grew = false;
     for (const row of rows) {
       if (!below.has(row.pid) && below.has(row.parent)) {
@@ -61,8 +61,11 @@ test("only the program's top frame is answered; a frame inside the page gets not
     } finally {
       await app.driver.switchTo().defaultContent();
     }
-    const unkeyed = await app.exec(`return window.webkit.messageHandlers.invoke
-      .postMessage({ name: "read_text_file", args: { path: arguments[0] } }).then(() => "answered", (e) => e.message);`, secret);
+    const unkeyed = await app.exec(
+      `return window.webkit.messageHandlers.invoke
+      .postMessage({ name: "read_text_file", args: { path: arguments[0] } }).then(() => "answered", (e) => e.message);`,
+      secret,
+    );
     assert.equal(unkeyed, "request refused");
   } finally {
     await app.quit();
@@ -103,12 +106,19 @@ test("paths from the command line are made absolute against the launching folder
     const launched = await app.secondLaunch(["./second.md"], profile.files);
     assert.equal(launched.status, 0);
     await waitForActiveFile(app, second);
-    await waitFor(() => existsSync(join(profile.appData, "session.json")) &&
-      JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8")).tabs.some((t) => t.path === second), {
-      message: "the session to name the absolute path",
-    });
+    await waitFor(
+      () =>
+        existsSync(join(profile.appData, "session.json")) &&
+        JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8")).tabs.some((t) => t.path === second),
+      {
+        message: "the session to name the absolute path",
+      },
+    );
     const stored = JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8"));
-    assert.ok(stored.tabs.every((t) => t.path === null || t.path.startsWith("/")), JSON.stringify(stored.tabs));
+    assert.ok(
+      stored.tabs.every((t) => t.path === null || t.path.startsWith("/")),
+      JSON.stringify(stored.tabs),
+    );
   } finally {
     await app.quit();
     profile.remove();
@@ -147,7 +157,10 @@ test("a named pipe called x.md is refused with a message and the window keeps an
       message: "the error box",
     });
     assert.match(box.message, /通常のファイルではありません/);
-    assert.deepEqual(await app.invoke("read_text_file", { path: pipe }), { ok: false, error: "通常のファイルではありません" });
+    assert.deepEqual(await app.invoke("read_text_file", { path: pipe }), {
+      ok: false,
+      error: "通常のファイルではありません",
+    });
   } finally {
     await app.quit();
     profile.remove();
@@ -174,7 +187,10 @@ test("a crashed page is reloaded with its unsaved text; a second crash within a 
   const app = await launch();
   const pid = await app.pid();
   const windowId = async () =>
-    (await run("wmctrl", ["-l", "-p"])).stdout.split("\n").find((l) => l.split(/\s+/)[2] === String(pid))?.split(/\s+/)[0];
+    (await run("wmctrl", ["-l", "-p"])).stdout
+      .split("\n")
+      .find((l) => l.split(/\s+/)[2] === String(pid))
+      ?.split(/\s+/)[0];
   const mark = async () => run("wmctrl", ["-i", "-r", await windowId(), "-N", "crashed"]);
   try {
     await placeCaretAtEnd(app);
@@ -195,7 +211,10 @@ test("a crashed page is reloaded with its unsaved text; a second crash within a 
     app.profile.scriptDialogs({ message: ["再読み込み", "終了"] });
     await mark();
     await crashThePage(app);
-    await waitFor(() => app.profile.dialogLog().some((d) => d.kind === "message"), { timeout: 30000, message: "the question" });
+    await waitFor(() => app.profile.dialogLog().some((d) => d.kind === "message"), {
+      timeout: 30000,
+      message: "the question",
+    });
     const asked = app.profile.dialogLog().find((d) => d.kind === "message").request;
     assert.equal(asked.kind, "error");
     assert.deepEqual(asked.buttons, ["再読み込み", "終了"]);

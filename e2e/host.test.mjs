@@ -27,12 +27,16 @@ test("host failures reach the page as rejections with the exact texts", async ()
     const missing = join(app.profile.files, "missing.md");
     const cases = [
       [["read_text_file", { path: missing }], "No such file or directory (os error 2)"],
-      [["write_text_file", { path: join(app.profile.files, "no", "x.md"), contents: "" }],
-        "No such file or directory (os error 2)"],
+      [
+        ["write_text_file", { path: join(app.profile.files, "no", "x.md"), contents: "" }],
+        "No such file or directory (os error 2)",
+      ],
       [["no_such_command", {}], "command no_such_command not found"],
       [["create_file", { dir: app.profile.files }], "command create_file missing required key name"],
-      [["read_dir_tree", { path: app.profile.files, showAll: "yes" }],
-        "invalid args `showAll` for command read_dir_tree: expected a boolean"],
+      [
+        ["read_dir_tree", { path: app.profile.files, showAll: "yes" }],
+        "invalid args `showAll` for command read_dir_tree: expected a boolean",
+      ],
     ];
     for (const [[name, args], text] of cases) {
       assert.deepEqual(await app.invoke(name, args), { ok: false, error: text }, name);
@@ -54,10 +58,13 @@ test("a second launch hands its file to the running page and exits without a win
       window.addEventListener("verdel-host-event", (e) => window.__hostEvents.push(e.detail));`);
     const second = await app.secondLaunch(["--x", "relative/notes.md", "other.md"]);
     assert.equal(second.status, 0, second.stderr);
-    const events = await waitFor(async () => {
-      const seen = await app.exec(`return window.__hostEvents.filter((e) => e.event === "open-file");`);
-      return seen.length > 0 && seen;
-    }, { message: "the open-file event" });
+    const events = await waitFor(
+      async () => {
+        const seen = await app.exec(`return window.__hostEvents.filter((e) => e.event === "open-file");`);
+        return seen.length > 0 && seen;
+      },
+      { message: "the open-file event" },
+    );
     // Made absolute against the folder the second launch ran in.
     assert.deepEqual(events, [{ event: "open-file", payload: join(app.profile.files, "relative/notes.md") }]);
 

@@ -4,15 +4,7 @@ import { rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
 import { launch, makeProfile, waitFor, sleep } from "./harness.mjs";
-import {
-  caret,
-  chord,
-  editorText,
-  localItem,
-  placeCaret,
-  tabs,
-  waitForActiveFile,
-} from "./workspace-helpers.mjs";
+import { caret, chord, editorText, localItem, placeCaret, tabs, waitForActiveFile } from "./workspace-helpers.mjs";
 
 const openTitle = (app) => app.exec(`return document.querySelector(".menubar-title.open")?.textContent ?? null;`);
 const highlighted = (app) =>
@@ -28,10 +20,11 @@ const rowsOf = (app, selector) =>
   );
 // Element clicks move the real pointer behind the back of the action state,
 // so every hover first moves off to a corner and then onto the element.
-const hover = (app, element) =>
-  app.driver.actions().move({ x: 1, y: 1 }).move({ origin: element }).perform();
+const hover = (app, element) => app.driver.actions().move({ x: 1, y: 1 }).move({ origin: element }).perform();
 const rowByLabel = (app, label) =>
-  app.driver.findElement(By.xpath(`//div[contains(@class,"menu-row")][span[@class="menu-label" and text()=${JSON.stringify(label)}]]`));
+  app.driver.findElement(
+    By.xpath(`//div[contains(@class,"menu-row")][span[@class="menu-label" and text()=${JSON.stringify(label)}]]`),
+  );
 
 test("Alt+F, the arrows and Enter run new_file while the editor keeps its caret and text", async () => {
   const app = await launch();
@@ -76,7 +69,9 @@ test("with embedded images the placement entries are skipped, show no highlight 
   const app = await launch();
   try {
     await placeCaret(app, 0);
-    await app.driver.findElement(By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "設定")]`)).click();
+    await app.driver
+      .findElement(By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "設定")]`))
+      .click();
     assert.equal(await openTitle(app), "設定(S)");
     await rowByLabel(app, "画像を埋め込む（Base64）").click();
     assert.equal(await openTitle(app), null);
@@ -86,7 +81,13 @@ test("with embedded images the placement entries are skipped, show no highlight 
     await chord(app, Key.ALT, "s");
     const rows = await rowsOf(app, ".menubar .menu-popup");
     const placement = rows.slice(-2);
-    assert.deepEqual(placement.map((r) => [r.checked, r.disabled]), [[true, true], [false, true]]);
+    assert.deepEqual(
+      placement.map((r) => [r.checked, r.disabled]),
+      [
+        [true, true],
+        [false, true],
+      ],
+    );
     const seen = [];
     for (let i = 0; i < 7; i++) {
       await chord(app, Key.ARROW_DOWN);
@@ -114,7 +115,9 @@ test("the theme submenu checks the chosen theme only, and a press outside closes
   const app = await launch();
   try {
     await placeCaret(app, 0);
-    const view = await app.driver.findElement(By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "表示")]`));
+    const view = await app.driver.findElement(
+      By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "表示")]`),
+    );
     await view.click();
     await hover(app, await rowByLabel(app, "スタイル（配色）"));
     await rowByLabel(app, "ダーク").click();
@@ -125,7 +128,10 @@ test("the theme submenu checks the chosen theme only, and a press outside closes
 
     await hover(app, await rowByLabel(app, "スタイル（配色）"));
     const themes = await rowsOf(app, ".menu-submenu");
-    assert.deepEqual(themes.filter((r) => r.checked).map((r) => r.label), ["ダーク"]);
+    assert.deepEqual(
+      themes.filter((r) => r.checked).map((r) => r.label),
+      ["ダーク"],
+    );
     assert.equal(themes.length, 3);
 
     await app.driver.findElement(By.css(".status-bar")).click();
@@ -153,7 +159,13 @@ test("the recent list keeps ten files, moves a reopened one to the top, drops on
     profile.scriptDialogs({ open: [files[5]] });
     await chord(app, Key.CONTROL, "o");
     await waitForActiveFile(app, files[5]);
-    const reordered = [files[5], ...files.slice(2).reverse().filter((f) => f !== files[5])];
+    const reordered = [
+      files[5],
+      ...files
+        .slice(2)
+        .reverse()
+        .filter((f) => f !== files[5]),
+    ];
     assert.deepEqual(await recent(), reordered);
 
     // The submenu lists them by name, then the clearing entry.
@@ -162,7 +174,10 @@ test("the recent list keeps ten files, moves a reopened one to the top, drops on
     assert.deepEqual(await highlighted(app), ["最近使ったファイル"]);
     await chord(app, Key.ARROW_RIGHT);
     const listed = await rowsOf(app, ".menu-submenu");
-    assert.deepEqual(listed.map((r) => r.label), [...reordered.map((f) => f.split("/").at(-1)), "履歴をクリア"]);
+    assert.deepEqual(
+      listed.map((r) => r.label),
+      [...reordered.map((f) => f.split("/").at(-1)), "履歴をクリア"],
+    );
 
     // An entry whose file is gone: an error box, and the entry leaves the list.
     rmSync(files[9]);
@@ -172,7 +187,10 @@ test("the recent list keeps ten files, moves a reopened one to the top, drops on
     const box = profile.dialogLog().find((d) => d.kind === "message").request;
     assert.equal(box.kind, "error");
     assert.ok(box.message.includes(files[9]), box.message);
-    assert.deepEqual(await recent(), reordered.filter((f) => f !== files[9]));
+    assert.deepEqual(
+      await recent(),
+      reordered.filter((f) => f !== files[9]),
+    );
 
     await chord(app, Key.ALT, "f");
     for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);

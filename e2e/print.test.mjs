@@ -22,7 +22,10 @@ const A4 = { width: 595, height: 842 };
 // The printable area: 35 mm from the top, 30 mm from the other edges.
 const AREA = { left: 30 * MM, right: A4.width - 30 * MM, top: 35 * MM, bottom: A4.height - 30 * MM };
 
-const paragraphs = Array.from({ length: 30 }, (_, i) => `Paragraph ${String(i + 1).padStart(2, "0")} of the printed notes.`);
+const paragraphs = Array.from(
+  { length: 30 },
+  (_, i) => `Paragraph ${String(i + 1).padStart(2, "0")} of the printed notes.`,
+);
 const codeWords = Array.from({ length: 40 }, (_, i) => `w${String(i + 1).padStart(2, "0")}`);
 const DOCUMENT = [
   "# Printed report",
@@ -69,11 +72,20 @@ async function pdfPages(pdf) {
 /** Every word on every page with its box, in reading order. */
 async function pdfWords(pdf) {
   const { stdout } = await run("pdftotext", ["-bbox", pdf, "-"]);
-  return stdout.split("<page ").slice(1).map((page) =>
-    [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map(
-      (m) => ({ xMin: +m[1], yMin: +m[2], xMax: +m[3], yMax: +m[4], text: m[5].replace(/&quot;/g, '"').replace(/&amp;/g, "&") }),
-    ),
-  );
+  return stdout
+    .split("<page ")
+    .slice(1)
+    .map((page) =>
+      [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map(
+        (m) => ({
+          xMin: +m[1],
+          yMin: +m[2],
+          xMax: +m[3],
+          yMax: +m[4],
+          text: m[5].replace(/&quot;/g, '"').replace(/&amp;/g, "&"),
+        }),
+      ),
+    );
 }
 
 /** A page drawn in grey levels at a low resolution: its share of near-white pixels, its darkest pixel, its edges. */
@@ -97,7 +109,10 @@ async function checkPrinted(pdf, pages) {
   for (const page of pages) assert.deepEqual(page, A4, "every page is A4");
 
   const words = await pdfWords(pdf);
-  const text = words.flat().map((w) => w.text).join(" ");
+  const text = words
+    .flat()
+    .map((w) => w.text)
+    .join(" ");
   for (const [label, expected] of [
     ["heading", "Printed report"],
     ["quote", "A quoted remark."],
@@ -106,11 +121,21 @@ async function checkPrinted(pdf, pages) {
   ]) {
     assert.ok(text.includes(expected), `${label}: ${expected}`);
   }
-  const codeText = words.flat().map((w) => w.text).filter((w) => /w\d\d/.test(w)).join(" ");
+  const codeText = words
+    .flat()
+    .map((w) => w.text)
+    .filter((w) => /w\d\d/.test(w))
+    .join(" ");
   assert.equal(codeText, `"${codeWords.join(" ")}";`, "the long code line is wrapped onto the page, none of it cut");
   // In the editor's font and size: 24 px is 18 pt on paper.
-  const paragraphHeights = words.flat().filter((w) => w.text === "Paragraph").map((w) => w.yMax - w.yMin);
-  assert.ok(paragraphHeights.every((h) => h > 16 && h < 23), `paragraph word heights ${paragraphHeights}`);
+  const paragraphHeights = words
+    .flat()
+    .filter((w) => w.text === "Paragraph")
+    .map((w) => w.yMax - w.yMin);
+  assert.ok(
+    paragraphHeights.every((h) => h > 16 && h < 23),
+    `paragraph word heights ${paragraphHeights}`,
+  );
   const { stdout: fonts } = await run("pdffonts", [pdf]);
   assert.match(fonts, /Serif/, "the serif family chosen for the editor");
 
@@ -154,7 +179,10 @@ test("print and save_pdf put the document, not the window, on white A4 pages ins
     const edited = await editorText(app);
 
     const printed = join(profile.files, "printed.pdf");
-    await checkPrinted(printed, await printedTo(app, printed, () => app.driver.findElement(By.css('.tb-file[aria-label="印刷"]')).click()));
+    await checkPrinted(
+      printed,
+      await printedTo(app, printed, () => app.driver.findElement(By.css('.tb-file[aria-label="印刷"]')).click()),
+    );
     const saved = join(profile.files, "saved.pdf");
     await checkPrinted(saved, await printedTo(app, saved, () => chooseFromFileMenu(app, "PDF として保存…")));
 
@@ -205,7 +233,12 @@ test("a heading is never left alone at the foot of a page", async () => {
     const pageEnds = stdout
       .split("\f")
       .slice(0, pages.length)
-      .map((page) => page.split("\n").filter((line) => line.trim() !== "").at(-1));
+      .map((page) =>
+        page
+          .split("\n")
+          .filter((line) => line.trim() !== "")
+          .at(-1),
+      );
     assert.deepEqual(
       pageEnds.filter((line) => line.startsWith("Section")),
       [],

@@ -9,8 +9,7 @@ import { By } from "selenium-webdriver";
 import { launch, makeProfile, waitFor } from "./harness.mjs";
 import { waitForActiveFile } from "./workspace-helpers.mjs";
 
-const PNG_1PX =
-  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+const PNG_1PX = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 const FIXTURE = [
   "# Rendered",
@@ -181,11 +180,23 @@ test("the sanitised fragment: no scripts, handlers or script links; kept details
     assert.equal(rust.preClass, "hljs");
     assert.equal(rust.codeClass, null);
     assert.equal(rust.text, 'fn main() { let s = "<b>"; }\n');
-    assert.ok(rust.spans.some(([cls, text]) => cls === "hljs-keyword" && text === "fn"), JSON.stringify(rust.spans));
-    assert.ok(rust.spans.some(([cls, text]) => cls === "hljs-string" && text === '"<b>"'), JSON.stringify(rust.spans));
+    assert.ok(
+      rust.spans.some(([cls, text]) => cls === "hljs-keyword" && text === "fn"),
+      JSON.stringify(rust.spans),
+    );
+    assert.ok(
+      rust.spans.some(([cls, text]) => cls === "hljs-string" && text === '"<b>"'),
+      JSON.stringify(rust.spans),
+    );
     // An alias in any case, and the script language the markup embeds, loaded with it.
-    assert.ok(html.spans.some(([cls, text]) => cls === "hljs-name" && text === "script"), JSON.stringify(html.spans));
-    assert.ok(html.spans.some(([cls, text]) => cls === "hljs-keyword" && text === "let"), JSON.stringify(html.spans));
+    assert.ok(
+      html.spans.some(([cls, text]) => cls === "hljs-name" && text === "script"),
+      JSON.stringify(html.spans),
+    );
+    assert.ok(
+      html.spans.some(([cls, text]) => cls === "hljs-keyword" && text === "let"),
+      JSON.stringify(html.spans),
+    );
     assert.deepEqual(unknown, { preClass: "hljs", codeClass: null, spans: [], text: "<b>plain</b>\n" });
   } finally {
     await app.quit();

@@ -44,14 +44,16 @@ test("unsaved and untitled tabs survive quitting and come back dirty, the active
     await type(app, "untitled words");
     const typedAt = Date.now();
     // The session follows 800 ms after the last change.
-    await waitFor(
-      () => readSession(profile).tabs.at(-1)?.text === "untitled words",
-      { message: "the session write" },
-    );
+    await waitFor(() => readSession(profile).tabs.at(-1)?.text === "untitled words", { message: "the session write" });
     assert.ok(Date.now() - typedAt >= 700, "not before the pause");
     assert.deepEqual(
       (await tabs(app)).map((t) => [t.title, t.dirty, t.active]),
-      [["無題-1", false, false], ["clean.md", false, false], ["edited.md", true, false], ["無題-2", true, true]],
+      [
+        ["無題-1", false, false],
+        ["clean.md", false, false],
+        ["edited.md", true, false],
+        ["無題-2", true, true],
+      ],
     );
     await type(app, " and more");
 
@@ -61,7 +63,11 @@ test("unsaved and untitled tabs survive quitting and come back dirty, the active
     await chord(app, Key.ARROW_UP);
     await chord(app, Key.ENTER);
     await waitForExit(app, pid);
-    assert.deepEqual(profile.dialogLog().map((d) => d.kind), ["open"], "no question was asked");
+    assert.deepEqual(
+      profile.dialogLog().map((d) => d.kind),
+      ["open"],
+      "no question was asked",
+    );
 
     const session = readSession(profile);
     assert.equal(session.v, 1);
@@ -101,7 +107,10 @@ test("unsaved and untitled tabs survive quitting and come back dirty, the active
     app = await launch({ profile, args: [clean] });
     await waitForActiveFile(app, clean);
     await sleep(300);
-    assert.deepEqual((await tabs(app)).map((t) => t.title), ["無題-1", "clean.md", "edited.md", "無題-2"]);
+    assert.deepEqual(
+      (await tabs(app)).map((t) => t.title),
+      ["無題-1", "clean.md", "edited.md", "無題-2"],
+    );
   } finally {
     await app.quit();
     profile.remove();
@@ -126,7 +135,11 @@ test("restoring skips files that are gone and counts the active index over the t
     await waitFor(async () => (await tabs(app)).length === 3, { message: "the restored tabs" });
     assert.deepEqual(
       (await tabs(app)).map((t) => [t.title, t.dirty, t.active]),
-      [["a.md", false, false], ["c.md", false, true], ["無題-1", true, false]],
+      [
+        ["a.md", false, false],
+        ["c.md", false, true],
+        ["無題-1", true, false],
+      ],
     );
     assert.equal(await editorText(app), "C\n");
     // The restored tab keeps the line ends of the file as it is now.

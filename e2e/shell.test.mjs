@@ -39,7 +39,9 @@ test("the view stays on the program's page and runs only the program's scripts",
     const types = await app.exec(`return Promise.all([...document.querySelectorAll("link[rel=stylesheet], script[src]")]
       .map((e) => fetch(e.href || e.src).then((r) => r.headers.get("content-type"))));`);
     assert.deepEqual([...new Set(types)].sort(), ["text/css", "text/javascript"]);
-    const rules = await app.exec(`return [...document.styleSheets].filter((s) => s.href).map((s) => s.cssRules.length);`);
+    const rules = await app.exec(
+      `return [...document.styleSheets].filter((s) => s.href).map((s) => s.cssRules.length);`,
+    );
     assert.ok(rules.length > 0 && rules.every((n) => n > 0), `rules per sheet: ${rules}`);
   } finally {
     await app.quit();
@@ -56,10 +58,13 @@ test("window services answer the page", async () => {
 
     const width = await app.exec("return window.innerWidth;");
     assert.deepEqual(await shell(app, "set_zoom", { factor: 1.25 }), { ok: true, value: null });
-    const zoomed = await waitFor(async () => {
-      const w = await app.exec("return window.innerWidth;");
-      return w !== width && w;
-    }, { message: "the zoom to apply" });
+    const zoomed = await waitFor(
+      async () => {
+        const w = await app.exec("return window.innerWidth;");
+        return w !== width && w;
+      },
+      { message: "the zoom to apply" },
+    );
     assert.ok(Math.abs(width / zoomed - 1.25) < 0.02, `${width} / ${zoomed}`);
     assert.deepEqual(await shell(app, "set_zoom", { factor: 1 }), { ok: true, value: null });
 
@@ -73,7 +78,10 @@ test("window services answer the page", async () => {
     await waitFor(async () => (await shell(app, "window_is_maximized")).value === false, { message: "restored" });
 
     assert.deepEqual(await shell(app, "set_zoom", { factor: -1 }), { ok: false, error: "invalid zoom factor" });
-    assert.deepEqual(await shell(app, "no_such_service"), { ok: false, error: "unknown shell service: no_such_service" });
+    assert.deepEqual(await shell(app, "no_such_service"), {
+      ok: false,
+      error: "unknown shell service: no_such_service",
+    });
   } finally {
     await app.quit();
     app.profile.remove();
@@ -84,19 +92,29 @@ test("the frameless window is resized from its edges and corners", async () => {
   const app = await launch();
   try {
     const pid = await app.pid();
-    const ids = await waitFor(async () => (await run("xdotool", ["search", "--pid", String(pid), "--name", "Verdel"])).stdout.trim(),
-      { message: "the window" });
+    const ids = await waitFor(
+      async () => (await run("xdotool", ["search", "--pid", String(pid), "--name", "Verdel"])).stdout.trim(),
+      { message: "the window" },
+    );
     const id = ids.split("\n").at(-1);
     const geometry = async () => {
       const out = (await run("xdotool", ["getwindowgeometry", "--shell", id])).stdout;
-      return Object.fromEntries(out.trim().split("\n").map((l) => l.split("=")).map(([k, v]) => [k, Number(v)]));
+      return Object.fromEntries(
+        out
+          .trim()
+          .split("\n")
+          .map((l) => l.split("="))
+          .map(([k, v]) => [k, Number(v)]),
+      );
     };
     const before = await geometry();
     assert.deepEqual([before.WIDTH, before.HEIGHT], [1200, 800]);
     const drag = async (x, y, dx, dy) => {
       for (const step of [
-        ["mousemove", String(x), String(y)], ["mousedown", "1"],
-        ["mousemove", String(x + dx / 2), String(y + dy / 2)], ["mousemove", String(x + dx), String(y + dy)],
+        ["mousemove", String(x), String(y)],
+        ["mousedown", "1"],
+        ["mousemove", String(x + dx / 2), String(y + dy / 2)],
+        ["mousemove", String(x + dx), String(y + dy)],
         ["mouseup", "1"],
       ]) {
         await run("xdotool", step);
@@ -105,17 +123,23 @@ test("the frameless window is resized from its edges and corners", async () => {
     };
     // The bottom-right corner: both sides grow.
     await drag(before.X + before.WIDTH - 2, before.Y + before.HEIGHT - 2, 120, 60);
-    const grown = await waitFor(async () => {
-      const g = await geometry();
-      return g.WIDTH !== before.WIDTH && g;
-    }, { message: "the window to grow" });
+    const grown = await waitFor(
+      async () => {
+        const g = await geometry();
+        return g.WIDTH !== before.WIDTH && g;
+      },
+      { message: "the window to grow" },
+    );
     assert.ok(Math.abs(grown.WIDTH - 1320) <= 4 && Math.abs(grown.HEIGHT - 860) <= 4, JSON.stringify(grown));
     // The minimum size holds when dragged far inwards from the right edge.
     await drag(grown.X + grown.WIDTH - 2, grown.Y + 300, -1000, 0);
-    const shrunk = await waitFor(async () => {
-      const g = await geometry();
-      return g.WIDTH !== grown.WIDTH && g;
-    }, { message: "the window to shrink" });
+    const shrunk = await waitFor(
+      async () => {
+        const g = await geometry();
+        return g.WIDTH !== grown.WIDTH && g;
+      },
+      { message: "the window to shrink" },
+    );
     assert.equal(shrunk.WIDTH, 720);
   } finally {
     await app.quit();

@@ -17,8 +17,12 @@ export function caret(app) {
 
 /** Waits until the main editor exists, then puts the focused caret at `offset`. */
 export async function placeCaret(app, offset) {
-  await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-content");`), { message: "the editor" });
-  await app.exec(`const v = ${VIEW}; v.focus(); v.dispatch({ selection: { anchor: Math.min(${offset}, v.state.doc.length) } });`);
+  await waitFor(() => app.exec(`return !!document.querySelector(".editor-pane .cm-content");`), {
+    message: "the editor",
+  });
+  await app.exec(
+    `const v = ${VIEW}; v.focus(); v.dispatch({ selection: { anchor: Math.min(${offset}, v.state.doc.length) } });`,
+  );
 }
 
 export const placeCaretAtEnd = (app) => placeCaret(app, Number.MAX_SAFE_INTEGER);

@@ -175,7 +175,13 @@ test("Ctrl+Tab and Ctrl+Shift+Tab cycle through the tabs, wrapping; Ctrl+W close
     app.profile.scriptDialogs({ message: ["保存しない"] });
     await chord(app, Key.CONTROL, "w");
     await waitFor(async () => (await tabs(app)).length === 2, { message: "the edited tab to close" });
-    assert.deepEqual((await tabs(app)).map((t) => [t.title, t.active]), [["無題-1", false], ["無題-3", true]]);
+    assert.deepEqual(
+      (await tabs(app)).map((t) => [t.title, t.active]),
+      [
+        ["無題-1", false],
+        ["無題-3", true],
+      ],
+    );
     assert.equal(app.profile.dialogLog().length, 1, "one question, about the edited tab");
     await chord(app, Key.CONTROL, "w");
     await chord(app, Key.CONTROL, "w");
@@ -206,7 +212,12 @@ test("the go-to-line dialog keeps the line within the document", async () => {
       });
       return caret(app);
     };
-    for (const [text, line] of [["500", 120], ["57", 57], ["0", 1], ["-3", 1]]) {
+    for (const [text, line] of [
+      ["500", 120],
+      ["57", 57],
+      ["0", 1],
+      ["-3", 1],
+    ]) {
       const at = await goTo(text);
       assert.deepEqual([at.line, at.empty], [line, true], `"${text}"`);
       const atLineStart = await app.exec(`const v = ${VIEW};

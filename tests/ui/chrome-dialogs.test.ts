@@ -50,7 +50,10 @@ describe("Markdown reference rows", () => {
     const letterShortcuts = helpRows.map((row) => row.shortcut).filter((shortcut) => /\+[A-Z]$/.test(shortcut));
     expect(letterShortcuts.length).toBeGreaterThan(0);
     for (const shortcut of letterShortcuts) {
-      const key = shortcut.replace(/^Ctrl\+/, "Mod-").replace("Shift+", "Shift-").replace(/[A-Z]$/, (c) => c.toLowerCase());
+      const key = shortcut
+        .replace(/^Ctrl\+/, "Mod-")
+        .replace("Shift+", "Shift-")
+        .replace(/[A-Z]$/, (c) => c.toLowerCase());
       expect(boundKeys, shortcut).toContain(key);
     }
   });

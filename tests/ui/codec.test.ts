@@ -1,5 +1,13 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { decodeText, encodeText, encodingLabel, encodingSections, encodingSummary, eolLabel, type Eol } from "../../ui/editor/codec";
+import {
+  decodeText,
+  encodeText,
+  encodingLabel,
+  encodingSections,
+  encodingSummary,
+  eolLabel,
+  type Eol,
+} from "../../ui/editor/codec";
 import { baseName, dirName, isSameOrInside, relativePath, stripMarkdownExtension } from "../../ui/platform/paths";
 
 describe("decodeText", () => {

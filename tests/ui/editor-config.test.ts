@@ -132,17 +132,31 @@ describe("themes", () => {
 });
 
 describe("caret reports", () => {
-  const cases: [name: string, doc: string, ranges: [number, number][], line: number, column: number, count: number][] = [
-    ["a caret on the first line", "abc\ndef", [[1, 1]], 1, 2, 0],
-    ["a caret at the start of a later line", "abc\ndef", [[4, 4]], 2, 1, 0],
-    ["a selection reported at its head", "abc\ndef", [[1, 6]], 2, 3, 5],
-    ["a backward selection", "abc\ndef", [[6, 1]], 1, 2, 5],
-    ["several ranges summed", "abcdef", [[0, 2], [3, 6]], 1, 7, 5],
-  ];
+  const cases: [name: string, doc: string, ranges: [number, number][], line: number, column: number, count: number][] =
+    [
+      ["a caret on the first line", "abc\ndef", [[1, 1]], 1, 2, 0],
+      ["a caret at the start of a later line", "abc\ndef", [[4, 4]], 2, 1, 0],
+      ["a selection reported at its head", "abc\ndef", [[1, 6]], 2, 3, 5],
+      ["a backward selection", "abc\ndef", [[6, 1]], 1, 2, 5],
+      [
+        "several ranges summed",
+        "abcdef",
+        [
+          [0, 2],
+          [3, 6],
+        ],
+        1,
+        7,
+        5,
+      ],
+    ];
   it.each(cases)("%s", (_name, doc, ranges, line, column, count) => {
     const state = EditorState.create({
       doc,
-      selection: EditorSelection.create(ranges.map(([a, h]) => EditorSelection.range(a, h)), ranges.length - 1),
+      selection: EditorSelection.create(
+        ranges.map(([a, h]) => EditorSelection.range(a, h)),
+        ranges.length - 1,
+      ),
       extensions: EditorState.allowMultipleSelections.of(true),
     });
     expect(caretLine(state)).toEqual({ line, column });

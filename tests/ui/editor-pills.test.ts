@@ -9,14 +9,32 @@ const png = `data:image/png;base64,${payload}`;
 describe("imageDataRuns", () => {
   const cases: [name: string, text: string, runs: [from: number, to: number, type: string][]][] = [
     ["finds a run inside an image link", `![](${png})`, [[4, 4 + png.length, "png"]]],
-    ["takes the type with dots, plus and minus signs", `data:image/svg+xml;base64,${payload}`, [[0, 26 + payload.length, "svg+xml"]]],
+    [
+      "takes the type with dots, plus and minus signs",
+      `data:image/svg+xml;base64,${payload}`,
+      [[0, 26 + payload.length, "svg+xml"]],
+    ],
     ["needs at least 32 characters of data", "data:image/png;base64," + "A".repeat(31), []],
     ["takes exactly 32 characters", "data:image/gif;base64," + "A".repeat(32), [[0, 54, "gif"]]],
     ["stops at a character outside base64", `${png})x`, [[0, png.length, "png"]]],
     ["ignores data that is not base64", `data:image/png,${payload}`, []],
     ["ignores other media types", `data:text/plain;base64,${payload}`, []],
-    ["finds runs on separate lines", `${png}\nx ${png}`, [[0, png.length, "png"], [png.length + 3, 2 * png.length + 3, "png"]]],
-    ["finds two runs on one line", `${png} ${png}`, [[0, png.length, "png"], [png.length + 1, 2 * png.length + 1, "png"]]],
+    [
+      "finds runs on separate lines",
+      `${png}\nx ${png}`,
+      [
+        [0, png.length, "png"],
+        [png.length + 3, 2 * png.length + 3, "png"],
+      ],
+    ],
+    [
+      "finds two runs on one line",
+      `${png} ${png}`,
+      [
+        [0, png.length, "png"],
+        [png.length + 1, 2 * png.length + 1, "png"],
+      ],
+    ],
   ];
   it.each(cases)("%s", (_name, text, runs) => {
     expect(imageDataRuns(text).map((r) => [r.from, r.to, r.type])).toEqual(runs);
@@ -44,7 +62,10 @@ function scanned(state: EditorState): [number, number, string][] {
 
 describe("imageDataPills", () => {
   it("covers every run of the initial text, and nothing else", () => {
-    const state = EditorState.create({ doc: `a\n![](${png})\nb ${png.replace("png", "jpeg")}`, extensions: imageDataPills });
+    const state = EditorState.create({
+      doc: `a\n![](${png})\nb ${png.replace("png", "jpeg")}`,
+      extensions: imageDataPills,
+    });
     expect(pillsOf(state)).toEqual(scanned(state));
     expect(pillsOf(state).map(([, , type]) => type)).toEqual(["png", "jpeg"]);
   });

@@ -40,21 +40,56 @@ function layout(markup: string): string[] {
 describe("FormatToolbar", () => {
   it("lays out the buttons, separators and right slot in order", () => {
     expect(layout(render([]))).toEqual([
-      "tbl.new", "tbl.open", "tbl.folder", "tbl.save", "tbl.saveAs", "|",
-      "tbl.print", "tbl.pdf", "tbl.html", "tbl.word", "|",
-      "tbl.heading", "tbl.bullet", "tbl.ordered", "tbl.check", "|",
-      "tbl.bold", "tbl.italic", "tbl.strike", "tbl.code", "|",
-      "tbl.quote", "tbl.link", "tbl.image", "|",
-      "tbl.table", "tbl.hr", "tbl.codeblock", "»",
+      "tbl.new",
+      "tbl.open",
+      "tbl.folder",
+      "tbl.save",
+      "tbl.saveAs",
+      "|",
+      "tbl.print",
+      "tbl.pdf",
+      "tbl.html",
+      "tbl.word",
+      "|",
+      "tbl.heading",
+      "tbl.bullet",
+      "tbl.ordered",
+      "tbl.check",
+      "|",
+      "tbl.bold",
+      "tbl.italic",
+      "tbl.strike",
+      "tbl.code",
+      "|",
+      "tbl.quote",
+      "tbl.link",
+      "tbl.image",
+      "|",
+      "tbl.table",
+      "tbl.hr",
+      "tbl.codeblock",
+      "»",
     ]);
     expect(render([])).toContain('<div class="tb-right"><span id="right-slot"></span></div>');
   });
 
   it.each<[FormatName[], string[]]>([
-    [["bullet", "check"], ["tbl.bullet", "tbl.check"]],
-    [["bold", "italic", "strike", "code"], ["tbl.bold", "tbl.italic", "tbl.strike", "tbl.code"]],
-    [["quote", "link", "image", "ordered"], ["tbl.ordered", "tbl.quote", "tbl.link", "tbl.image"]],
-    [["table", "codeblock", "h2"], ["tbl.table", "tbl.codeblock"]],
+    [
+      ["bullet", "check"],
+      ["tbl.bullet", "tbl.check"],
+    ],
+    [
+      ["bold", "italic", "strike", "code"],
+      ["tbl.bold", "tbl.italic", "tbl.strike", "tbl.code"],
+    ],
+    [
+      ["quote", "link", "image", "ordered"],
+      ["tbl.ordered", "tbl.quote", "tbl.link", "tbl.image"],
+    ],
+    [
+      ["table", "codeblock", "h2"],
+      ["tbl.table", "tbl.codeblock"],
+    ],
   ])("lights the buttons of %j", (formats, lit) => {
     const items = layout(render(formats));
     expect(items.filter((i) => i.endsWith("*")).map((i) => i.slice(0, -1))).toEqual(lit);
@@ -62,8 +97,12 @@ describe("FormatToolbar", () => {
 
   it("marks lit buttons with the active class and the pressed state", () => {
     const markup = render(["bold"]);
-    expect(markup).toMatch(/<button type="button" class="tb-btn active" title="Ctrl\+B" aria-label="tbl.bold" aria-pressed="true">/);
-    expect(markup).toMatch(/<button type="button" class="tb-btn" title="Ctrl\+I" aria-label="tbl.italic" aria-pressed="false">/);
+    expect(markup).toMatch(
+      /<button type="button" class="tb-btn active" title="Ctrl\+B" aria-label="tbl.bold" aria-pressed="true">/,
+    );
+    expect(markup).toMatch(
+      /<button type="button" class="tb-btn" title="Ctrl\+I" aria-label="tbl.italic" aria-pressed="false">/,
+    );
     expect(markup).toMatch(/<button type="button" class="tb-btn tb-file" aria-label="tbl.folder">/);
   });
 

@@ -130,8 +130,14 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "dialog.replaceOpenTab",
   ],
   disk: [
-    "disk.changedNotice", "disk.reload", "disk.keepMine", "disk.compare", "disk.confirmOverwrite",
-    "disk.diskVersion", "disk.changed", "disk.deleted",
+    "disk.changedNotice",
+    "disk.reload",
+    "disk.keepMine",
+    "disk.compare",
+    "disk.confirmOverwrite",
+    "disk.diskVersion",
+    "disk.changed",
+    "disk.deleted",
   ],
   host: ["host.crashTitle", "host.crashMessage", "host.crashReload", "host.crashQuit"],
   tbl: [

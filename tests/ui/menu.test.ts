@@ -18,7 +18,9 @@ vi.mock("../../ui/platform/host", () => ({
   invoke: () => Promise.reject(new Error("no host in unit tests")),
 }));
 
-function model(overrides: Partial<Omit<MenuInputs, "settings">> & { settings?: Partial<Settings> } = {}): readonly Menu[] {
+function model(
+  overrides: Partial<Omit<MenuInputs, "settings">> & { settings?: Partial<Settings> } = {},
+): readonly Menu[] {
   return buildMenuModel({
     locale: "ja",
     showAll: false,
@@ -45,8 +47,7 @@ function entry(list: readonly MenuEntry[], id: string): MenuEntry {
   return found;
 }
 
-const checkedIds = (list: readonly MenuEntry[]) =>
-  list.flatMap((e) => (e.kind === "check" && e.checked ? [e.id] : []));
+const checkedIds = (list: readonly MenuEntry[]) => list.flatMap((e) => (e.kind === "check" && e.checked ? [e.id] : []));
 
 describe("menu model", () => {
   beforeEach(() => setLocale("ja"));
@@ -70,7 +71,10 @@ describe("menu model", () => {
   });
 
   it("lists recent files by name in list order, then clearing", () => {
-    const recent = sub(entries(model({ recentFiles: ["/x/notes.md", "/y/notes.md", "/y/plan.md"] }), "F"), "最近使ったファイル");
+    const recent = sub(
+      entries(model({ recentFiles: ["/x/notes.md", "/y/notes.md", "/y/plan.md"] }), "F"),
+      "最近使ったファイル",
+    );
     expect(recent.map((e) => (e.kind === "item" ? `${e.id}|${e.label}` : e.kind))).toEqual([
       "recent:/x/notes.md|notes.md",
       "recent:/y/notes.md|notes.md",
@@ -93,9 +97,15 @@ describe("menu model", () => {
   });
 
   it("checks the toggles from their fields", () => {
-    const view = entries(model({ showAll: true, settings: { lineNumbers: true, wordWrap: false, sidebarVisible: false } }), "V");
+    const view = entries(
+      model({ showAll: true, settings: { lineNumbers: true, wordWrap: false, sidebarVisible: false } }),
+      "V",
+    );
     expect(checkedIds(view)).toEqual(["toggle_line_numbers", "show_all"]);
-    const settingsMenu = entries(model({ settings: { autoSave: false, cleanAiPaste: true, imageMode: "embed", imagePlacement: "sameFolder" } }), "S");
+    const settingsMenu = entries(
+      model({ settings: { autoSave: false, cleanAiPaste: true, imageMode: "embed", imagePlacement: "sameFolder" } }),
+      "S",
+    );
     expect(checkedIds(settingsMenu)).toEqual(["toggle_clean_ai", "image_mode_embed", "image_place_same"]);
   });
 
@@ -129,7 +139,13 @@ describe("menu model", () => {
   it("shows accelerators for items only", () => {
     const file = entries(model(), "F");
     const accels = file.flatMap((e) => (e.kind === "item" && e.accel ? [`${e.id}=${e.accel}`] : []));
-    expect(accels).toEqual(["new_file=Ctrl+N", "open_file=Ctrl+O", "save=Ctrl+S", "save_as=Ctrl+Shift+S", "print=Ctrl+P"]);
+    expect(accels).toEqual([
+      "new_file=Ctrl+N",
+      "open_file=Ctrl+O",
+      "save=Ctrl+S",
+      "save_as=Ctrl+Shift+S",
+      "print=Ctrl+P",
+    ]);
   });
 });
 
@@ -151,10 +167,19 @@ describe("menu bar keys", () => {
 
   it("opens a menu with Alt and its letter, in either case or by the physical key", () => {
     const menus = model();
-    expect(menuKey(menus, menuBarClosed, key("f", { altKey: true }))).toEqual({ state: openMenuAt(0), taken: true, command: null });
+    expect(menuKey(menus, menuBarClosed, key("f", { altKey: true }))).toEqual({
+      state: openMenuAt(0),
+      taken: true,
+      command: null,
+    });
     expect(menuKey(menus, openMenuAt(0), key("H", { altKey: true })).state).toEqual(openMenuAt(4));
     expect(menuKey(menus, menuBarClosed, key("ƒ", { altKey: true, code: "KeyF" })).state).toEqual(openMenuAt(0));
-    for (const other of [key("q", { altKey: true }), key("f", { altKey: true, ctrlKey: true }), key("f", { altKey: true, metaKey: true }), key("f")]) {
+    for (const other of [
+      key("q", { altKey: true }),
+      key("f", { altKey: true, ctrlKey: true }),
+      key("f", { altKey: true, metaKey: true }),
+      key("f"),
+    ]) {
       expect(menuKey(menus, menuBarClosed, other).taken).toBe(false);
     }
   });
@@ -187,12 +212,21 @@ describe("menu bar keys", () => {
       state = menuKey(menus, state, key("ArrowDown")).state;
       seen.push(idAt(menus, state));
     }
-    expect(seen).toEqual(["open_settings", translate("menu.language"), "auto_save", "toggle_clean_ai", "image_mode_file", "image_mode_embed"]);
+    expect(seen).toEqual([
+      "open_settings",
+      translate("menu.language"),
+      "auto_save",
+      "toggle_clean_ai",
+      "image_mode_file",
+      "image_mode_embed",
+    ]);
     expect(idAt(menus, menuKey(menus, state, key("ArrowDown")).state)).toBe("open_settings");
   });
 
   it("finds nothing in a menu without selectable entries", () => {
-    expect(nextSelectable([{ kind: "sep" }, { kind: "item", id: "x", label: "x", disabled: true }], null, 1)).toBeNull();
+    expect(
+      nextSelectable([{ kind: "sep" }, { kind: "item", id: "x", label: "x", disabled: true }], null, 1),
+    ).toBeNull();
   });
 
   it("opens a submenu with ArrowRight or Enter and closes it with ArrowLeft", () => {

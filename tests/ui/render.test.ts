@@ -32,7 +32,9 @@ describe("paragraphs and links", () => {
   });
 
   test("quotes stay straight", async () => {
-    expect(await renderUnsanitizedHtml('"quoted" -- (c)')).toBe('<p data-source-line="1">&quot;quoted&quot; -- (c)</p>\n');
+    expect(await renderUnsanitizedHtml('"quoted" -- (c)')).toBe(
+      '<p data-source-line="1">&quot;quoted&quot; -- (c)</p>\n',
+    );
   });
 
   test("tables and strikethrough are part of the dialect", async () => {
@@ -71,7 +73,9 @@ describe("fenced code", () => {
   });
 
   test("fences carry neither a language class nor a source line, also inside lists", async () => {
-    const html = await renderUnsanitizedHtml(`intro\n\n${fence("python", "pass\n")}\n- item\n\n  \`\`\`rust\n  fn a() {}\n  \`\`\`\n`);
+    const html = await renderUnsanitizedHtml(
+      `intro\n\n${fence("python", "pass\n")}\n- item\n\n  \`\`\`rust\n  fn a() {}\n  \`\`\`\n`,
+    );
     expect(html).not.toContain("language-python");
     expect(html).not.toMatch(/<pre[^>]*data-source-line/);
     expect(html).toContain('<span class="hljs-keyword">pass</span>');
@@ -102,7 +106,9 @@ describe("fenced code", () => {
 
 describe("code language table", () => {
   test("matches the installed highlight.js", () => {
-    const generated = execFileSync(process.execPath, ["ui/render/generateLanguageTable.mjs", "--print"], { encoding: "utf8" });
+    const generated = execFileSync(process.execPath, ["ui/render/generateLanguageTable.mjs", "--print"], {
+      encoding: "utf8",
+    });
     expect(readFileSync("ui/render/highlightLanguageTable.ts", "utf8")).toBe(generated);
   });
 
@@ -110,7 +116,9 @@ describe("code language table", () => {
     for (const name of fullHighlight.listLanguages()) {
       const language = fullHighlight.getLanguage(name)!;
       for (const key of [name, ...(language.aliases ?? [])]) {
-        expect(fullHighlight.getLanguage(languageForName(key.toUpperCase())!), key).toBe(fullHighlight.getLanguage(key));
+        expect(fullHighlight.getLanguage(languageForName(key.toUpperCase())!), key).toBe(
+          fullHighlight.getLanguage(key),
+        );
       }
     }
     expect(languageForName("no-such-language")).toBeUndefined();
@@ -118,7 +126,9 @@ describe("code language table", () => {
 
   test("embedded languages are followed transitively; one that detects among all needs all", () => {
     expect([...withEmbeddedLanguages(["tap"])].sort()).toEqual(["ruby", "tap", "yaml"]);
-    expect(withEmbeddedLanguages(["perl"])).toEqual(new Set(["perl", "mojolicious", "xml", "css", "javascript", "handlebars", "graphql"]));
+    expect(withEmbeddedLanguages(["perl"])).toEqual(
+      new Set(["perl", "mojolicious", "xml", "css", "javascript", "handlebars", "graphql"]),
+    );
     expect(withEmbeddedLanguages(["http"]).size).toBe(fullHighlight.listLanguages().length);
   });
 });
@@ -135,7 +145,11 @@ describe("front matter", () => {
   });
 
   test.each([
-    ["a rule", "text\n\n---\n\nmore", '<p data-source-line="1">text</p>\n<hr data-source-line="3">\n<p data-source-line="5">more</p>\n'],
+    [
+      "a rule",
+      "text\n\n---\n\nmore",
+      '<p data-source-line="1">text</p>\n<hr data-source-line="3">\n<p data-source-line="5">more</p>\n',
+    ],
     ["a heading underline", "Title\n---\n", '<h2 data-source-line="1">Title</h2>\n'],
     ["after a leading blank line, a rule", "\n---\n", '<hr data-source-line="2">\n'],
   ])("three hyphens not on the first line are %s", async (_case, text, expected) => {
@@ -195,16 +209,7 @@ describe("source-line marks", () => {
     const marked = [...(await renderUnsanitizedHtml(text)).matchAll(/<(\w+)([^>]*) data-source-line="(\d+)"/g)].map(
       ([, tag, otherAttributes, line]) => `${tag}${otherAttributes}@${line}`,
     );
-    expect(marked).toEqual([
-      "h1@1",
-      "p@3",
-      "ul@5",
-      "blockquote@9",
-      'ol start="3"@11',
-      "table@13",
-      "hr@17",
-      "pre@19",
-    ]);
+    expect(marked).toEqual(["h1@1", "p@3", "ul@5", "blockquote@9", 'ol start="3"@11', "table@13", "hr@17", "pre@19"]);
   });
 
   test("an indented code block is a classless pre with the escaped text", async () => {
@@ -215,7 +220,9 @@ describe("source-line marks", () => {
 describe("embedded data URLs", () => {
   test.each(["gif", "png", "jpeg", "webp"])("a %s data URL is an image", async (type) => {
     const source = `data:image/${type};base64,R0lGODlhAQABAAAAACw=`;
-    expect(await renderUnsanitizedHtml(`![pic](${source})`)).toBe(`<p data-source-line="1"><img src="${source}" alt="pic"></p>\n`);
+    expect(await renderUnsanitizedHtml(`![pic](${source})`)).toBe(
+      `<p data-source-line="1"><img src="${source}" alt="pic"></p>\n`,
+    );
   });
 
   test.each(["svg+xml", "bmp"])("a %s data URL stays literal text", async (type) => {
@@ -224,8 +231,12 @@ describe("embedded data URLs", () => {
   });
 
   test("a data URL is refused as a link target too, unless it is one of the image types", async () => {
-    expect(await renderUnsanitizedHtml("[x](data:text/html;base64,PHA+)")).toBe('<p data-source-line="1">[x](data:text/html;base64,PHA+)</p>\n');
-    expect(await renderUnsanitizedHtml("[x](data:image/png;base64,AA==)")).toContain('<a href="data:image/png;base64,AA==">x</a>');
+    expect(await renderUnsanitizedHtml("[x](data:text/html;base64,PHA+)")).toBe(
+      '<p data-source-line="1">[x](data:text/html;base64,PHA+)</p>\n',
+    );
+    expect(await renderUnsanitizedHtml("[x](data:image/png;base64,AA==)")).toContain(
+      '<a href="data:image/png;base64,AA==">x</a>',
+    );
   });
 });
 

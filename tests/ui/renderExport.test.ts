@@ -22,7 +22,10 @@ import { renderUnsanitizedHtml } from "../../ui/render/renderMarkdown";
 function cssRules(css: string): [string, string[]][] {
   return [...css.matchAll(/^(.+?) \{ (.*) \}$/gm)].map(([, selector, body]) => [
     selector,
-    body.split(";").map((declaration) => declaration.trim()).filter((declaration) => declaration !== ""),
+    body
+      .split(";")
+      .map((declaration) => declaration.trim())
+      .filter((declaration) => declaration !== ""),
   ]);
 }
 
@@ -100,7 +103,12 @@ describe("document stylesheet", () => {
   ])("heading %i: size %s, line height %s, margin %s", (level, size, lineHeight, margin, underlined) => {
     const declarations = declarationsOf(buildDocumentCss("S"), `S h${level}`);
     expect(declarations).toEqual(
-      expect.arrayContaining([`font-size: ${size}`, `line-height: ${lineHeight}`, `margin: ${margin}`, "font-weight: 700"]),
+      expect.arrayContaining([
+        `font-size: ${size}`,
+        `line-height: ${lineHeight}`,
+        `margin: ${margin}`,
+        "font-weight: 700",
+      ]),
     );
     expect(declarations.includes("border-bottom: 1px solid #d0d0d0")).toBe(underlined);
     expect(declarations.includes("padding-bottom: .3em")).toBe(underlined);
@@ -113,7 +121,10 @@ describe("document stylesheet", () => {
     const differing = screen.filter((rule, index) => JSON.stringify(rule) !== JSON.stringify(print[index]));
     expect(differing.map(([selector]) => selector)).toEqual(["S a", "S pre, S pre.hljs"]);
     expect(declarationsOf(buildDocumentCss("S"), "S a")).toEqual(["color: #2563eb", "text-decoration: underline"]);
-    expect(declarationsOf(buildDocumentCss("S", { print: true }), "S a")).toEqual(["color: #1a1a1a", "text-decoration: underline"]);
+    expect(declarationsOf(buildDocumentCss("S", { print: true }), "S a")).toEqual([
+      "color: #1a1a1a",
+      "text-decoration: underline",
+    ]);
     const codeBlock = ["margin: 1.7em 0", "background: #f6f8fa", "padding: .9em 1em", "border-radius: 6px"];
     expect(declarationsOf(buildDocumentCss("S"), "S pre, S pre.hljs")).toEqual([...codeBlock, "overflow-x: auto"]);
     expect(declarationsOf(buildDocumentCss("S", { print: true }), "S pre, S pre.hljs")).toEqual([
@@ -126,7 +137,12 @@ describe("document stylesheet", () => {
   test.each([
     ["the given font and size", { fontFamily: "Meiryo, sans-serif", fontSizePx: 18 }, "Meiryo, sans-serif", "18px"],
     ["defaults when nothing is given", {}, exportStyle.bodyFont, "15px"],
-    ["defaults for a blank font and an unusable size", { fontFamily: "  ", fontSizePx: Number.NaN }, exportStyle.bodyFont, "15px"],
+    [
+      "defaults for a blank font and an unusable size",
+      { fontFamily: "  ", fontSizePx: Number.NaN },
+      exportStyle.bodyFont,
+      "15px",
+    ],
   ])("the scope rule uses %s", (_case, options, family, size) => {
     expect(declarationsOf(buildDocumentCss("S", options), "S")).toEqual([
       `font-family: ${family}`,
@@ -138,9 +154,11 @@ describe("document stylesheet", () => {
   });
 
   test("a font list cannot end the declaration, the rule or the style element", () => {
-    const css = buildExportCss({ fontFamily: 'Evil; } body { display: none } </style><script>alert(1)</script>' });
+    const css = buildExportCss({ fontFamily: "Evil; } body { display: none } </style><script>alert(1)</script>" });
     expect(css).not.toMatch(/<\/?(style|script)/i);
-    expect(cssRules(css).map(([selector]) => selector)).toEqual(cssRules(buildExportCss()).map(([selector]) => selector));
+    expect(cssRules(css).map(([selector]) => selector)).toEqual(
+      cssRules(buildExportCss()).map(([selector]) => selector),
+    );
     expect(declarationsOf(css, "body")[0].startsWith("font-family: Evil")).toBe(true);
     expect(declarationsOf(css, "body")).toHaveLength(5);
   });
@@ -163,7 +181,7 @@ describe("document stylesheet", () => {
 describe("escapeTitle", () => {
   test.each([
     ["a < b & c > d", "a &lt; b &amp; c &gt; d"],
-    ['"quoted" \'single\'', '"quoted" \'single\''],
+    ["\"quoted\" 'single'", "\"quoted\" 'single'"],
     ["&lt; already", "&amp;lt; already"],
     ["会議メモ", "会議メモ"],
   ])("%s", (title, escaped) => {
@@ -228,7 +246,11 @@ describe("wordifyTaskLists", () => {
     ["upper case", '<INPUT TYPE="CHECKBOX" CHECKED>', "☑ "],
     ["a text input is left alone", '<input type="text" value="checked">', '<input type="text" value="checked">'],
     ["an ordinary item keeps its bullet", '<li class="item">x</li>', '<li class="item">x</li>'],
-    ["an item whose class is not first keeps its bullet", '<li id="a" class="task-list-item">x</li>', '<li id="a" class="task-list-item">x</li>'],
+    [
+      "an item whose class is not first keeps its bullet",
+      '<li id="a" class="task-list-item">x</li>',
+      '<li id="a" class="task-list-item">x</li>',
+    ],
   ])("%s", (_case, html, expected) => {
     expect(wordifyTaskLists(html)).toBe(expected);
   });
@@ -341,15 +363,18 @@ describe("export commands", () => {
       [{ name: "fs.wordDoc", extensions: ["doc"] }],
       { add: "doc", keep: ["doc", "docx"] },
     ],
-  ])("%#: the dialog offers the document's name in its folder; cancelling ends silently", async (command, defaultPath, title, filters, ending) => {
-    const host = hostAnswering({});
-    const { all, dialogs, boxes } = services({ invoke: host.invoke });
-    await command(source("/home/u/docs/note.md", "/home/u/work"), all);
-    // The dialog is told the ending, so that it checks the name that is written.
-    expect(dialogs).toEqual([{ title, defaultPath, filters, ending }]);
-    expect(host.calls).toEqual([]);
-    expect(boxes).toEqual([]);
-  });
+  ])(
+    "%#: the dialog offers the document's name in its folder; cancelling ends silently",
+    async (command, defaultPath, title, filters, ending) => {
+      const host = hostAnswering({});
+      const { all, dialogs, boxes } = services({ invoke: host.invoke });
+      await command(source("/home/u/docs/note.md", "/home/u/work"), all);
+      // The dialog is told the ending, so that it checks the name that is written.
+      expect(dialogs).toEqual([{ title, defaultPath, filters, ending }]);
+      expect(host.calls).toEqual([]);
+      expect(boxes).toEqual([]);
+    },
+  );
 
   test("an untitled document is offered under its suggested name in the open folder", async () => {
     const { all, dialogs } = services({});

@@ -76,10 +76,22 @@ describe("what file tabs knew of their files", () => {
     tab({ id: "t3", dirty: true }),
     tab({ id: "t4", path: "/d/gone.md", dirty: true }),
   ];
-  const records: Record<string, object> = { t1: record, t2: record, t3: record, t4: { stamp: null, mtime: null, hash: 5 } };
+  const records: Record<string, object> = {
+    t1: record,
+    t2: record,
+    t3: record,
+    t4: { stamp: null, mtime: null, hash: 5 },
+  };
 
   it("is written after the other members of file tabs only, and read back for tabs that carry their text", async () => {
-    const session = buildSessionSnapshot(tabs, () => "text", "t1", null, 0, (t) => records[t.id] as never);
+    const session = buildSessionSnapshot(
+      tabs,
+      () => "text",
+      "t1",
+      null,
+      0,
+      (t) => records[t.id] as never,
+    );
     expect(session.tabs.map((entry) => Object.keys(entry).at(-1))).toEqual(["disk", "disk", "bom", "disk"]);
     const files: DecodedFileReader = async () => ({ text: "disk", eol: "lf", bom: false, ...record, stamp: "new" });
     const restored = await restoreTabs(parseSession(serializeSession(session))!, files);
@@ -92,7 +104,8 @@ describe("what file tabs knew of their files", () => {
   });
 
   it("is absent from older sessions, which restore as before", async () => {
-    const older = '{"v":1,"tabs":[{"path":"/d/e.md","dirty":true,"text":"x","eol":"lf","bom":false}],"activeIndex":0,"folder":null,"ts":9}';
+    const older =
+      '{"v":1,"tabs":[{"path":"/d/e.md","dirty":true,"text":"x","eol":"lf","bom":false}],"activeIndex":0,"folder":null,"ts":9}';
     const parsed = parseSession(older)!;
     expect(parsed.ts).toBe(9);
     const restored = await restoreTabs(parsed, async () => ({ text: "", eol: "lf", bom: false }));
@@ -136,7 +149,11 @@ describe("restoring", () => {
   const clean = (path: string) => ({ path, dirty: false, eol: "lf", bom: false });
 
   it("skips clean files that are gone, and counts the active index over restored tabs", async () => {
-    const restored = await restore({ v: 1, tabs: [clean("/d/gone.md"), clean("/d/a.md"), clean("/d/c.md")], activeIndex: 1 });
+    const restored = await restore({
+      v: 1,
+      tabs: [clean("/d/gone.md"), clean("/d/a.md"), clean("/d/c.md")],
+      activeIndex: 1,
+    });
     expect(restored!.tabs.map((t) => t.path)).toEqual(["/d/a.md", "/d/c.md"]);
     expect(restored!.tabs[restored!.activeIndex].path).toBe("/d/c.md");
   });
@@ -152,7 +169,10 @@ describe("restoring", () => {
   });
 
   it("takes text, line ends and mark of a clean file from the disk, not from the entry", async () => {
-    const restored = await restore({ v: 1, tabs: [{ path: "/d/crlf.md", dirty: false, text: "stale", eol: "lf", bom: false }] });
+    const restored = await restore({
+      v: 1,
+      tabs: [{ path: "/d/crlf.md", dirty: false, text: "stale", eol: "lf", bom: false }],
+    });
     expect(restored!.tabs).toEqual([{ path: "/d/crlf.md", dirty: false, text: "CR", eol: "crlf", bom: true }]);
   });
 
@@ -165,11 +185,23 @@ describe("restoring", () => {
   });
 
   it.each([
-    [{ path: null, dirty: true }, { path: null, dirty: true, text: "", eol: "lf", bom: false }],
-    [{ path: "", dirty: false, text: "x" }, { path: null, dirty: false, text: "x", eol: "lf", bom: false }],
-    [{ path: 7, dirty: "yes", text: 5, eol: "CRLF", bom: 1 }, { path: null, dirty: false, text: "", eol: "lf", bom: false }],
+    [
+      { path: null, dirty: true },
+      { path: null, dirty: true, text: "", eol: "lf", bom: false },
+    ],
+    [
+      { path: "", dirty: false, text: "x" },
+      { path: null, dirty: false, text: "x", eol: "lf", bom: false },
+    ],
+    [
+      { path: 7, dirty: "yes", text: 5, eol: "CRLF", bom: 1 },
+      { path: null, dirty: false, text: "", eol: "lf", bom: false },
+    ],
     [{ text: "only text" }, { path: null, dirty: false, text: "only text", eol: "lf", bom: false }],
-    [{ path: "notes/n.md", dirty: true, text: "kept" }, { path: null, dirty: true, text: "kept", eol: "lf", bom: false }],
+    [
+      { path: "notes/n.md", dirty: true, text: "kept" },
+      { path: null, dirty: true, text: "kept", eol: "lf", bom: false },
+    ],
   ])("reads the entry %j as %j", async (entry, expected) => {
     const restored = await restore({ v: 1, tabs: [entry] });
     expect(restored!.tabs).toEqual([expected]);

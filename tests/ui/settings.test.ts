@@ -55,7 +55,8 @@ class FakeFile implements SettingsFile {
 
   load(): Promise<string | null | undefined> {
     this.loads++;
-    const answer = () => (this.contents instanceof Error ? Promise.reject(this.contents) : Promise.resolve(this.contents));
+    const answer = () =>
+      this.contents instanceof Error ? Promise.reject(this.contents) : Promise.resolve(this.contents);
     if (!this.held) return answer();
     return new Promise<void>((resolve) => (this.release = resolve)).then(answer);
   }
@@ -135,7 +136,9 @@ describe("readStoredSettings", () => {
   );
 
   it("keeps stored values outside the interface's ranges", () => {
-    const storage = new MemoryStorage({ settings: JSON.stringify({ fontSize: 50, sidebarWidth: 20, pageStyle: "odd" }) });
+    const storage = new MemoryStorage({
+      settings: JSON.stringify({ fontSize: 50, sidebarWidth: 20, pageStyle: "odd" }),
+    });
     expect(readStoredSettings(storage)).toEqual(withFields({ fontSize: 50, sidebarWidth: 20, pageStyle: "odd" }));
   });
 
@@ -257,7 +260,13 @@ describe("stepFontSize", () => {
 });
 
 describe("settingsAfterCommand", () => {
-  const base = withFields({ lineNumbers: false, wordWrap: true, sidebarVisible: true, autoSave: true, cleanAiPaste: false });
+  const base = withFields({
+    lineNumbers: false,
+    wordWrap: true,
+    sidebarVisible: true,
+    autoSave: true,
+    cleanAiPaste: false,
+  });
 
   it.each([
     ["toggle_line_numbers", { lineNumbers: true }],
@@ -267,7 +276,7 @@ describe("settingsAfterCommand", () => {
     ["layout_both", { defaultLayout: "both" }],
     ["app_theme_dark", { appTheme: "dark" }],
     ["app_theme_anything", { appTheme: "anything" }],
-    ['font:Meiryo, sans-serif', { fontFamily: "Meiryo, sans-serif" }],
+    ["font:Meiryo, sans-serif", { fontFamily: "Meiryo, sans-serif" }],
     ["font_larger", { fontSize: 16 }],
     ["font_smaller", { fontSize: 14 }],
     ["page_style:a4", { pageStyle: "a4" }],

@@ -11,11 +11,7 @@ import {
   saveStateKey,
   zoomPercent,
 } from "../../ui/workspace/chrome/statusCounts";
-import {
-  A4_PAGE_HEIGHT,
-  measurePageIndicator,
-  pageIndicatorFor,
-} from "../../ui/workspace/chrome/pageIndicator";
+import { A4_PAGE_HEIGHT, measurePageIndicator, pageIndicatorFor } from "../../ui/workspace/chrome/pageIndicator";
 
 /** The editor's text holding `text`, split into lines at LF as the page's texts are. */
 const textOf = (text: string) => Text.of(text.split("\n"));
@@ -63,7 +59,10 @@ function randomSource(seed: number) {
     s = (s * 1664525 + 1013904223) >>> 0;
     return s / 2 ** 32;
   };
-  return { below: (n: number) => Math.floor(next() * n), pick: <T,>(items: readonly T[]) => items[Math.floor(next() * items.length)] };
+  return {
+    below: (n: number) => Math.floor(next() * n),
+    pick: <T>(items: readonly T[]) => items[Math.floor(next() * items.length)],
+  };
 }
 
 const fragments = ["word", " ", "\n", "\u3000", "日本語", "  \n\n ", "a b", "\t", "x\ny", "😀", "\u00a0", ""];

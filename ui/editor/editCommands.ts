@@ -6,15 +6,7 @@ import { openSearchPanel } from "@codemirror/search";
 import { insertDateTime } from "./markdownCommands";
 
 export type EditCommandId =
-  | "undo"
-  | "redo"
-  | "select_all"
-  | "cut"
-  | "copy"
-  | "paste"
-  | "find"
-  | "replace"
-  | "insert_datetime";
+  "undo" | "redo" | "select_all" | "cut" | "copy" | "paste" | "find" | "replace" | "insert_datetime";
 
 function thenFocus(run: (view: EditorView) => unknown): (view: EditorView) => void {
   return (view) => {

@@ -14,10 +14,7 @@ export function innermostNodeAt(state: EditorState, pos: number, prefer: -1 | 1)
 }
 
 /// Walks from `node` outward and returns the first node `test` accepts.
-export function findAncestor(
-  node: SyntaxNode | null,
-  test: (node: SyntaxNode) => boolean,
-): SyntaxNode | null {
+export function findAncestor(node: SyntaxNode | null, test: (node: SyntaxNode) => boolean): SyntaxNode | null {
   for (let cur = node; cur; cur = cur.parent) if (test(cur)) return cur;
   return null;
 }

@@ -41,9 +41,7 @@ function localeOfLanguageTag(tag: string): Locale {
  */
 export function detectLocale(): Locale {
   const stored = readStoredLocale();
-  const locale = isLocale(stored)
-    ? stored
-    : localeOfLanguageTag(globalThis.navigator?.language ?? "");
+  const locale = isLocale(stored) ? stored : localeOfLanguageTag(globalThis.navigator?.language ?? "");
   mirrorToRoot(locale);
   return locale;
 }

@@ -58,7 +58,6 @@ export function exportBaseName(path: string | null, text: string, suggestedFileN
   return stripMarkdownExtension(path ? baseName(path) : suggestedFileName(text));
 }
 
-
 export interface ExportFormat {
   readonly ending: FileEnding;
   readonly filterExtensions: readonly string[];

@@ -4,14 +4,7 @@
 
 import { useEffect, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { isSelectable, type Menu, type MenuEntry } from "./menuModel";
-import {
-  hoverEntry,
-  hoverSubEntry,
-  menuBarClosed,
-  menuKey,
-  openMenuAt,
-  type MenuBarState,
-} from "./menuNavigation";
+import { hoverEntry, hoverSubEntry, menuBarClosed, menuKey, openMenuAt, type MenuBarState } from "./menuNavigation";
 import "../styles/workspace.css";
 
 export interface MenuBarProps {

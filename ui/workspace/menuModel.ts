@@ -8,8 +8,20 @@ import { fontChoices } from "../editor/fonts";
 import { layoutChoices, pageStyleChoices, themeChoices, type Settings } from "./settings";
 
 export type MenuEntry =
-  | { readonly kind: "item"; readonly id: string; readonly label: string; readonly accel?: string; readonly disabled: boolean }
-  | { readonly kind: "check"; readonly id: string; readonly label: string; readonly checked: boolean; readonly disabled: boolean }
+  | {
+      readonly kind: "item";
+      readonly id: string;
+      readonly label: string;
+      readonly accel?: string;
+      readonly disabled: boolean;
+    }
+  | {
+      readonly kind: "check";
+      readonly id: string;
+      readonly label: string;
+      readonly checked: boolean;
+      readonly disabled: boolean;
+    }
   | { readonly kind: "sep" }
   | { readonly kind: "sub"; readonly label: string; readonly entries: readonly MenuEntry[] };
 
@@ -52,7 +64,11 @@ export function buildMenuModel(inputs: MenuInputs): readonly Menu[] {
     checked,
     disabled: !enabled || !isAvailable(id),
   });
-  const sub = (key: MessageKey, entries: readonly MenuEntry[]): MenuEntry => ({ kind: "sub", label: translate(key), entries });
+  const sub = (key: MessageKey, entries: readonly MenuEntry[]): MenuEntry => ({
+    kind: "sub",
+    label: translate(key),
+    entries,
+  });
 
   const recent: readonly MenuEntry[] = inputs.recentFiles.length
     ? [
@@ -163,8 +179,18 @@ export function buildMenuModel(inputs: MenuInputs): readonly Menu[] {
         check("image_mode_file", translate("menu.imageModeFile"), settings.imageMode === "file"),
         check("image_mode_embed", translate("menu.imageModeEmbed"), settings.imageMode === "embed"),
         sep,
-        check("image_place_subfolder", translate("menu.imagePlaceSubfolder"), settings.imagePlacement === "subfolder", placementEnabled),
-        check("image_place_same", translate("menu.imagePlaceSame"), settings.imagePlacement === "sameFolder", placementEnabled),
+        check(
+          "image_place_subfolder",
+          translate("menu.imagePlaceSubfolder"),
+          settings.imagePlacement === "subfolder",
+          placementEnabled,
+        ),
+        check(
+          "image_place_same",
+          translate("menu.imagePlaceSame"),
+          settings.imagePlacement === "sameFolder",
+          placementEnabled,
+        ),
       ],
     },
     {

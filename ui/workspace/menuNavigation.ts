@@ -66,7 +66,11 @@ export function menuKey(menus: readonly Menu[], state: MenuBarState, key: MenuKe
     if (index >= 0) return { state: openMenuAt(index), taken: true, command: null };
   }
   if (state.openMenu === null || !navigationKeys.has(key.key)) return unchanged;
-  const taken = (next: MenuBarState, command: string | null = null): MenuKeyOutcome => ({ state: next, taken: true, command });
+  const taken = (next: MenuBarState, command: string | null = null): MenuKeyOutcome => ({
+    state: next,
+    taken: true,
+    command,
+  });
   const entries = menus[state.openMenu].entries;
   const highlighted = state.highlight === null ? undefined : entries[state.highlight];
   const shift = (step: 1 | -1) => openMenuAt((state.openMenu! + step + menus.length) % menus.length);

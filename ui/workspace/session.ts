@@ -62,7 +62,10 @@ export function buildSessionSnapshot(
   return {
     v: sessionVersion,
     tabs: tabs.map((tab) => sessionEntry(tab, textOf, diskOf)),
-    activeIndex: Math.max(0, tabs.findIndex((tab) => tab.id === activeTabId)),
+    activeIndex: Math.max(
+      0,
+      tabs.findIndex((tab) => tab.id === activeTabId),
+    ),
     folder,
     ts: now,
   };
@@ -123,7 +126,10 @@ export type DecodedFileReader = (path: string) => Promise<DecodedText & Partial<
  * and dropped without a word when that fails; any other entry brings its own
  * text. Null when nothing survives.
  */
-export async function restoreTabs(session: ParsedSession, readFile: DecodedFileReader): Promise<RestoredSession | null> {
+export async function restoreTabs(
+  session: ParsedSession,
+  readFile: DecodedFileReader,
+): Promise<RestoredSession | null> {
   const restored = await Promise.all(session.tabs.map((entry) => restoreEntry(entry, readFile)));
   const tabs = restored.filter((tab): tab is RestoredTab => tab !== null);
   if (tabs.length === 0) return null;
@@ -147,7 +153,10 @@ async function restoreEntry(entry: unknown, readFile: DecodedFileReader): Promis
   if (path !== null && !dirty) {
     try {
       const file = await readFile(path);
-      const disk = file.stamp !== undefined ? { disk: { stamp: file.stamp, mtime: file.mtime ?? null, hash: file.hash ?? null } } : {};
+      const disk =
+        file.stamp !== undefined
+          ? { disk: { stamp: file.stamp, mtime: file.mtime ?? null, hash: file.hash ?? null } }
+          : {};
       return { path, dirty, text: file.text, eol: file.eol, bom: file.bom, ...disk };
     } catch {
       // Moved or deleted since the last run: the tab does not come back.

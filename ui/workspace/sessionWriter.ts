@@ -15,7 +15,10 @@ export interface SessionWriter {
   stop(): void;
 }
 
-export function createSessionWriter(snapshot: () => string, write: (contents: string) => Promise<unknown>): SessionWriter {
+export function createSessionWriter(
+  snapshot: () => string,
+  write: (contents: string) => Promise<unknown>,
+): SessionWriter {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let held = true;
   let owed = false;
@@ -27,11 +30,12 @@ export function createSessionWriter(snapshot: () => string, write: (contents: st
     if (timer !== undefined) clearTimeout(timer);
     timer = undefined;
   };
-  const writeNow = () => write(snapshot()).then(
-    () => undefined,
-    // The next change tries again.
-    () => undefined,
-  );
+  const writeNow = () =>
+    write(snapshot()).then(
+      () => undefined,
+      // The next change tries again.
+      () => undefined,
+    );
   const fire = () => {
     timer = undefined;
     if (held) owed = true;

@@ -81,9 +81,7 @@ export function stepFontSize(size: number, step: 1 | -1): number {
 }
 
 export function normalizeTheme(settings: Settings): Settings {
-  return themeChoices.some((theme) => theme.id === settings.appTheme)
-    ? settings
-    : { ...settings, appTheme: "light" };
+  return themeChoices.some((theme) => theme.id === settings.appTheme) ? settings : { ...settings, appTheme: "light" };
 }
 
 /**

@@ -3,7 +3,6 @@
 import type { Eol } from "../editor/codec";
 import { translate } from "../i18n";
 
-
 export interface TabMeta {
   readonly id: string;
   readonly path: string | null;

@@ -50,7 +50,14 @@ export interface Workspace {
   /** The source pane while the side-by-side layout shows one. */
   setCompanionPane(pane: CompanionPane | null): void;
 
-  createTab(path: string | null, title: string, text: string, dirty: boolean, eol?: Eol, bom?: boolean): string | undefined;
+  createTab(
+    path: string | null,
+    title: string,
+    text: string,
+    dirty: boolean,
+    eol?: Eol,
+    bom?: boolean,
+  ): string | undefined;
   switchTab(id: string): void;
   /** Closes the tab; unsaved text is first offered to be saved (Save / Don't save / Cancel). */
   closeTab(id: string): Promise<void>;

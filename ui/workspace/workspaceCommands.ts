@@ -84,7 +84,7 @@ export function workspaceCommandTable(
     },
     prefixed: {
       "recent:": (path) => void workspace.openRecent(path),
-      "app_theme_": (theme) => changeSettings(`app_theme_${theme}`),
+      app_theme_: (theme) => changeSettings(`app_theme_${theme}`),
       // Only a known language can be switched to; anything else is ignored.
       "set_locale:": (code) => {
         if (isLocale(code)) setLocale(code);

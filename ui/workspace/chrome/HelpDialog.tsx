@@ -14,7 +14,13 @@ export function HelpDialog({ open, onClose }: HelpDialogProps) {
     <ModalFrame label={t("help.title")} className="help-modal" onClose={onClose}>
       <div className="modal-head">
         <h2>{t("help.title")}</h2>
-        <button type="button" className="modal-x" title={t("help.close")} aria-label={t("help.close")} onClick={onClose}>
+        <button
+          type="button"
+          className="modal-x"
+          title={t("help.close")}
+          aria-label={t("help.close")}
+          onClick={onClose}
+        >
           ×
         </button>
       </div>

@@ -6,14 +6,7 @@ import { EncodingChooser } from "../../editor/EncodingChooser";
 import { localeBinding } from "../../i18n";
 import type { OutsideStatus } from "../diskVersions";
 import type { PageIndicator } from "./pageIndicator";
-import {
-  BUILD_STAMP,
-  BUILD_STAMP_TITLE,
-  documentCounts,
-  formatCount,
-  saveStateKey,
-  zoomPercent,
-} from "./statusCounts";
+import { BUILD_STAMP, BUILD_STAMP_TITLE, documentCounts, formatCount, saveStateKey, zoomPercent } from "./statusCounts";
 import "../../styles/chrome.css";
 
 export interface Caret {

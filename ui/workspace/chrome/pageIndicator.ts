@@ -21,11 +21,7 @@ export function pageIndicatorFor(contentHeight: number, caretTop: number): PageI
 }
 
 /** Pages are shown only for the A4 page style, and never in the source-only layout. */
-export function measurePageIndicator(
-  view: EditorView | null,
-  pageStyle: string,
-  layout: string,
-): PageIndicator | null {
+export function measurePageIndicator(view: EditorView | null, pageStyle: string, layout: string): PageIndicator | null {
   if (!view || pageStyle !== "a4" || layout === "source") return null;
   try {
     const caretTop = view.lineBlockAt(view.state.selection.main.head).top;
