@@ -12,6 +12,7 @@ suite() {
 suite "host unit tests" ctest --test-dir build --output-on-failure -j2
 suite "page type check" npx tsc --noEmit -p tsconfig.json
 suite "page unit tests" npx vitest run
+suite "lint, format and folder boundaries" tools/lint.sh
 suite "end-to-end tests" e2e/run.sh
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}"

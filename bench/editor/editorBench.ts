@@ -11,7 +11,7 @@ import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { mainEditorExtensions } from "../../ui/editor/editorConfig";
 import { editorReports } from "../../ui/editor/editorReports";
 import { EditorOptions } from "../../ui/editor/editorSlots";
-import { fontChoices } from "../../ui/workspace/settings";
+import { fontChoices } from "../../ui/editor/fonts";
 import { benchDocument } from "./benchDocument";
 
 export interface EditorTimes {
