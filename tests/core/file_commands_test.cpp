@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/commands.hpp"
+#include "run_command.hpp"
 #include "temp_dir.hpp"
 #include "test_files.hpp"
 
@@ -12,13 +13,7 @@ namespace {
 
 class FileCommands : public ::testing::Test {
   protected:
-    Result<json> run(std::string_view name, const json& args) {
-        auto prepared = prepare_command(name, args, context);
-        if (!prepared) return Error{prepared.error()};
-        auto answer = prepared->run();
-        if (!answer) return Error{answer.error()};
-        return json::parse(*answer);
-    }
+    Result<json> run(std::string_view name, const json& args) { return run_command(name, args, context); }
 
     TempDir dir;
     PendingOpen pending{std::nullopt};

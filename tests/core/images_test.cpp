@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "core/commands.hpp"
+#include "run_command.hpp"
 #include "temp_dir.hpp"
 #include "test_files.hpp"
 
@@ -26,11 +27,7 @@ TEST(ImageMimeForName, KnowsTheImageExtensionsInAnyLetterCase) {
 class ReadImageFile : public ::testing::Test {
   protected:
     Result<json> run(const std::string& path) {
-        auto prepared = prepare_command("read_image_file", {{"path", path}}, context);
-        if (!prepared) return Error{prepared.error()};
-        auto answer = prepared->run();
-        if (!answer) return Error{answer.error()};
-        return json::parse(*answer);
+        return run_command("read_image_file", {{"path", path}}, context);
     }
 
     TempDir dir;
