@@ -34,9 +34,11 @@ function fitDensity(bar: HTMLElement): ToolbarDensity {
   return chosen;
 }
 
-/// The density that lets `bar` hold one row, re-fitted when the bar or its
-/// right-hand slot changes size and whenever `contentKey` (the texts shown
-/// in it) changes.
+/// The density that lets `bar` hold one row, re-fitted when the window (and
+/// so the bar, which spans it) or the bar's right-hand slot changes size, and
+/// whenever `contentKey` (the texts shown in it) changes. The bar itself is
+/// not observed: its height follows the density, so a refit would report a
+/// change of its own.
 export function useToolbarDensity(bar: RefObject<HTMLElement | null>, contentKey: string): ToolbarDensity {
   const [density, setDensity] = useState<ToolbarDensity>("labelled");
 
@@ -45,10 +47,13 @@ export function useToolbarDensity(bar: RefObject<HTMLElement | null>, contentKey
     if (!element) return;
     const refit = () => setDensity(fitDensity(element));
     refit();
+    window.addEventListener("resize", refit);
     const observer = new ResizeObserver(refit);
-    observer.observe(element);
     if (element.lastElementChild) observer.observe(element.lastElementChild);
-    return () => observer.disconnect();
+    return () => {
+      window.removeEventListener("resize", refit);
+      observer.disconnect();
+    };
   }, [bar, contentKey]);
 
   return density;
