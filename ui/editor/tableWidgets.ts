@@ -213,6 +213,9 @@ function mayHoldTable(state: EditorState, node: SyntaxNodeRef, from: number, to:
 /// From the top-level block before `from` to the one after `to`: an edit
 /// can turn the line above into a table's header or end a block below.
 function blocksAround(tree: Tree, from: number, to: number): Span {
+  // Past the parsed end there are no blocks yet; the parser's later steps
+  // bring that stretch in.
+  if (from >= tree.length) return { from, to };
   const top = tree.topNode;
   const first = top.childBefore(from);
   const before = first ? top.childBefore(first.from) : null;
