@@ -60,7 +60,7 @@ export function SourcePane(props: SourcePaneProps) {
     latest.current.onCreated?.({
       view: created,
       setDoc: (text) => created.setState(makeState(text)),
-      setSpacers: (entries) => created.dispatch({ effects: setSourceSpacers.of(entries) }),
+      setSpacers: (entries) => created.dispatch({ effects: setSourceSpacers.of({ entries, scale: created.scaleY }) }),
     });
     return () => {
       view.current = null;
