@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { sleep, waitFor } from "./harness.mjs";
+import { launch, makeProfile, sleep, waitFor } from "./harness.mjs";
 import { caret, chord, editorText, placeCaret, type } from "./workspace-helpers.mjs";
 import {
   clickOn,
@@ -237,4 +237,75 @@ test("a syntax-bar edit still open when another tab comes forward is not written
     await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
     await waitForText(app, doc);
   });
+});
+
+// Where each toolbar child sits against the bar and the window, whether a
+// button's content overflows it or something else lies over its centre, and
+// what the bold button shows. (The font
+// picker is narrow by design and cuts a long name with an ellipsis.)
+const toolbarLayout = (app, bold) =>
+  app.exec(
+    `const bar = document.querySelector(".format-toolbar");
+    const box = bar.getBoundingClientRect();
+    const kids = [...bar.children].map((c) => c.getBoundingClientRect());
+    const bold = bar.querySelector('.tb-btn[aria-label="' + arguments[0] + '"]');
+    const view = document.documentElement.getBoundingClientRect().right;
+    return {
+      width: Math.round(view),
+      rows: new Set(kids.map((r) => Math.round(r.top + r.height / 2))).size,
+      clipped: kids.filter((r) => r.left < box.left || r.right > box.right || r.width === 0).length
+        + [...bar.querySelectorAll(".tb-btn, .tb-right button")]
+          .filter((b) => b.scrollWidth > b.clientWidth + 1 || b.getBoundingClientRect().right > view).length,
+      barFitsWindow: box.right <= view,
+      covered: [...bar.querySelectorAll(".tb-btn, .tb-right button, .tb-right select")].filter((b) => {
+        const r = b.getBoundingClientRect();
+        return !b.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2));
+      }).length,
+      labelsShown: [...bar.querySelectorAll(".tb-key")].filter((k) => k.offsetWidth > 0).length,
+      boldTitle: bold?.title ?? null,
+    };`,
+    bold,
+  );
+
+test("the default window holds the whole toolbar in one row in every language, with labels back in a wider window", async () => {
+  const languages = [
+    ["ja", "太字", "太字（Ctrl+B）"],
+    ["en", "Bold", "Bold (Ctrl+B)"],
+    ["es", "Negrita", "Negrita (Ctrl+B)"],
+    ["zh", "粗体", "粗体（Ctrl+B）"],
+  ];
+  const profile = makeProfile();
+  const app = await launch({ profile, keepViewZoom: true });
+  try {
+    for (const [locale, bold, tooltip] of languages) {
+      // The mark tells the reloaded page from the one it replaces.
+      await app.exec(
+        `window.beforeReload = true; localStorage.setItem("locale", arguments[0]); location.reload();`,
+        locale,
+      );
+      await waitFor(
+        async () =>
+          await app
+            .exec(
+              `return !window.beforeReload && !!document.querySelector('.format-toolbar .tb-btn[aria-label="' + arguments[0] + '"]');`,
+              bold,
+            )
+            .catch(() => false),
+        { message: `the ${locale} toolbar` },
+      );
+      assert.deepEqual(
+        await toolbarLayout(app, bold),
+        { width: 1000, rows: 1, clipped: 0, barFitsWindow: true, covered: 0, labelsShown: 0, boldTitle: tooltip },
+        `${locale} at 1200 px`,
+      );
+    }
+    await app.driver.manage().window().setRect({ width: 1600, height: 900 });
+    await waitFor(async () => (await toolbarLayout(app, "粗体")).labelsShown === 23, { message: "the labels back" });
+    const wide = await toolbarLayout(app, "粗体");
+    assert.ok(wide.width > 1300, `a window ${wide.width} px wide`);
+    assert.deepEqual(wide, { ...wide, rows: 1, clipped: 0, barFitsWindow: true, covered: 0, boldTitle: "Ctrl+B" });
+  } finally {
+    await app.quit();
+    profile.remove();
+  }
 });

@@ -279,6 +279,43 @@ describe("tableWidgets", () => {
     expect(tableRaws(removed).map((t) => t.raw)).toEqual([`  ${second}`, "> | q |\n> |---|"]);
   });
 
+  it("after each edit draws the same tables as a drawing made afresh", () => {
+    const tables = "para\n\n| a |\n|---|\n| 1 |\n\ntext\n\n| b | c |\n|---|---|\n\nend";
+    const edits: [string, (d: string) => { from: number; to?: number; insert?: string }][] = [
+      ["a fence opened above the tables", () => ({ from: 0, insert: "```\n" })],
+      ["a fence closed again", (d) => ({ from: 0, to: d.indexOf("para") })],
+      ["a delimiter typed under a plain line", (d) => ({ from: d.indexOf("\n\nend"), insert: "\nx | y\n--|--" })],
+      ["the blank line before a table removed", (d) => ({ from: d.indexOf("\n\n| a"), to: d.indexOf("\n\n| a") + 1 })],
+      ["a table's delimiter broken", (d) => ({ from: d.indexOf("|---|---|"), to: d.indexOf("|---|---|") + 1 })],
+      ["a whole table deleted", (d) => ({ from: d.indexOf("| a |"), to: d.indexOf("| 1 |") + 5 })],
+      ["a row typed into a table far below", (d) => ({ from: d.lastIndexOf("|---|"), insert: "| q |\n" })],
+      ["everything replaced", (d) => ({ from: 0, to: d.length, insert: "| z |\n|---|" })],
+    ];
+    let state = stateOf(tables, 0);
+    for (const [what, edit] of edits) {
+      state = state.update({ changes: edit(state.doc.toString()) }).state;
+      ensureSyntaxTree(state, state.doc.length, 5000);
+      state = state.update({}).state;
+      expect(tableRaws(state), what).toEqual(tableRaws(stateOf(state.doc.toString(), 0)));
+    }
+  });
+
+  it("draws the tables a long document's parse reaches step by step", () => {
+    const block = "| a |\n|---|\n| 1 |\n\n" + "words ".repeat(40) + "\n\n";
+    const doc = block.repeat(400);
+    let state = EditorState.create({
+      doc,
+      selection: { anchor: doc.length },
+      extensions: [markdown({ base: markdownLanguage }), tableWidgets],
+    });
+    for (let upto = 20_000; upto < doc.length + 20_000; upto += 20_000) {
+      ensureSyntaxTree(state, Math.min(upto, doc.length), 5000);
+      state = state.update({}).state;
+    }
+    expect(tableRaws(state)).toHaveLength(400);
+    expect(tableRaws(state)).toEqual(tableRaws(stateOf(doc, doc.length)));
+  });
+
   it.each([
     ["the table's first character", doc.indexOf(first), first],
     ["a cell", doc.indexOf("| 2 |") + 2, first],

@@ -1,7 +1,8 @@
 import { type MouseEvent, type ReactNode, useEffect, useRef, useState } from "react";
-import { localeBinding, type MessageKey } from "../i18n";
+import { localeBinding, type MessageKey, translate } from "../i18n";
 import { type FormatName, headingLevelOf } from "./formatState";
 import { leaveTextField } from "./leaveTextField";
+import { type ToolbarDensity, useToolbarDensity } from "./toolbarFit";
 import {
   insertCodeBlock,
   insertImage,
@@ -217,9 +218,22 @@ const items: readonly ToolbarItem[] = [
   toggle("tbl.codeblock", "Ctrl+Shift+E", icons.codeblock, insertCodeBlock, "codeblock"),
 ];
 
+/// A button's tooltip: its shortcut beside a visible label; once the labels
+/// give way to icons alone, the label itself with the shortcut.
+function tooltip(density: ToolbarDensity, label: string, shortcut?: string): string | undefined {
+  if (density !== "icons") return shortcut;
+  return shortcut ? translate("tbl.withKey", { label, key: shortcut }) : label;
+}
+
 const headingItems = ["toolbar.h1", "toolbar.h2", "toolbar.h3", "toolbar.h4", "toolbar.h5", "toolbar.h6"] as const;
 
-function HeadingMenu({ level, onRun }: { level: number; onRun: (command: MarkdownCommand) => void }) {
+interface HeadingMenuProps {
+  readonly level: number;
+  readonly density: ToolbarDensity;
+  readonly onRun: (command: MarkdownCommand) => void;
+}
+
+function HeadingMenu({ level, density, onRun }: HeadingMenuProps) {
   const { t } = localeBinding();
   const [open, setOpen] = useState(false);
   const root = useRef<HTMLDivElement>(null);
@@ -258,7 +272,8 @@ function HeadingMenu({ level, onRun }: { level: number; onRun: (command: Markdow
       <button
         type="button"
         className="tb-btn tb-menu-trigger"
-        title="Ctrl+1 … Ctrl+6 / Ctrl+0"
+        title={tooltip(density, t("tbl.heading"), "Ctrl+1 … Ctrl+6 / Ctrl+0")}
+        aria-label={density === "icons" ? t("tbl.heading") : undefined}
         aria-haspopup="menu"
         aria-expanded={open}
         onMouseDown={keepFocus}
@@ -283,22 +298,25 @@ function HeadingMenu({ level, onRun }: { level: number; onRun: (command: Markdow
 /// File and export buttons, the heading drop-down and the format toggles,
 /// lit by the formats at the caret.
 export function FormatToolbar({ onRun, onFile, activeFormats, right }: FormatToolbarProps) {
-  const { t } = localeBinding();
+  const { t, locale } = localeBinding();
+  const level = headingLevelOf(activeFormats);
+  const bar = useRef<HTMLDivElement>(null);
+  const density = useToolbarDensity(bar, `${locale} ${level}`);
   return (
-    <div className="format-toolbar compact" role="toolbar">
+    <div ref={bar} className={`format-toolbar compact tb-${density}`} role="toolbar">
       {items.map((item, i) => {
         switch (item.kind) {
           case "separator":
             return <span key={i} className="tb-sep" aria-hidden="true" />;
           case "heading":
-            return <HeadingMenu key={i} level={headingLevelOf(activeFormats)} onRun={onRun} />;
+            return <HeadingMenu key={i} level={level} density={density} onRun={onRun} />;
           case "file":
             return (
               <button
                 key={i}
                 type="button"
                 className="tb-btn tb-file"
-                title={item.shortcut}
+                title={tooltip(density, t(item.label), item.shortcut)}
                 aria-label={t(item.label)}
                 onMouseDown={keepFocus}
                 onClick={() => onFile(item.id)}
@@ -316,7 +334,7 @@ export function FormatToolbar({ onRun, onFile, activeFormats, right }: FormatToo
                 key={i}
                 type="button"
                 className={lit ? "tb-btn active" : "tb-btn"}
-                title={item.shortcut}
+                title={tooltip(density, t(item.label), item.shortcut)}
                 aria-label={t(item.label)}
                 aria-pressed={lit}
                 onMouseDown={keepFocus}

@@ -1,6 +1,6 @@
-import { type EditorSelection, type EditorState, type Range, StateField, type Transaction } from "@codemirror/state";
+import { type EditorState, type Range, RangeSet, RangeValue, StateField, type Transaction } from "@codemirror/state";
 import { syntaxTree, syntaxTreeAvailable } from "@codemirror/language";
-import type { SyntaxNodeRef } from "@lezer/common";
+import type { SyntaxNodeRef, Tree } from "@lezer/common";
 import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 import { leaveTextField } from "./leaveTextField";
 import { findAncestor } from "./livePreviewSyntax";
@@ -168,77 +168,35 @@ function deleteButton(view: EditorView, kind: "col" | "row", title: string, run:
   return button;
 }
 
-/// The line ranges of every table of the document.
-function findTables(state: EditorState): readonly { from: number; to: number }[] {
-  const tables: { from: number; to: number }[] = [];
+interface Span {
+  readonly from: number;
+  readonly to: number;
+}
+
+/// Marks the lines of one table in the set of the document's tables.
+class TableSpan extends RangeValue {}
+const tableSpan = new TableSpan();
+
+/// The line ranges of the tables that meet `from`–`to`.
+function findTables(state: EditorState, from: number, to: number): Span[] {
+  const tables: Span[] = [];
   syntaxTree(state).iterate({
+    from,
+    to,
     enter(node) {
       if (node.name === "Table") {
         tables.push(tableLines(state, node));
         return false;
       }
-      return mayHoldTable(state, node);
+      return mayHoldTable(state, node, from, to);
     },
   });
   return tables;
 }
 
-/// The tables after a transaction. Where the parser has not yet reached
-/// (it may fall behind an edit for a moment, and parses a long document in
-/// steps) the tables known before are kept, moved with the edit, so that
-/// they do not flash as raw text.
-function currentTables(
-  tr: Transaction,
-  before: readonly { from: number; to: number }[],
-): readonly { from: number; to: number }[] {
-  const { state } = tr;
-  if (syntaxTreeAvailable(state, state.doc.length)) return findTables(state);
-  const parsed = syntaxTree(state).length;
-  const found = findTables(state).filter((table) => table.to < parsed);
-  const keptFrom = Math.max(parsed, found.length ? found[found.length - 1].to + 1 : 0);
-  const kept = before
-    .map((table) => tableLines(state, { from: tr.changes.mapPos(table.from, 1), to: tr.changes.mapPos(table.to, -1) }))
-    .filter((table) => table.from >= keptFrom && table.to > table.from);
-  return [...found, ...kept];
-}
-
-/// Whether the caret or any selection range stands in the lines `from`–`to`.
-function selectionTouches(selection: EditorSelection, from: number, to: number): boolean {
-  return selection.ranges.some((range) => range.from <= to && range.to >= from);
-}
-
-interface TableDrawing {
-  readonly tables: readonly { from: number; to: number }[];
-  /// Per table, whether the selection stands in it and its source shows.
-  readonly open: readonly boolean[];
-  readonly decorations: DecorationSet;
-}
-
-// A table is drawn only while no selection stands in its lines: what is
-// typed there must land where the caret is, so there the source shows.
-function drawTables(state: EditorState, tables: readonly { from: number; to: number }[]): TableDrawing {
-  const open = tables.map(({ from, to }) => selectionTouches(state.selection, from, to));
-  const widgets: Range<Decoration>[] = [];
-  tables.forEach(({ from, to }, i) => {
-    if (open[i]) return;
-    const widget = new TableWidget(state.sliceDoc(from, to));
-    widgets.push(Decoration.replace({ widget, block: true }).range(from, to));
-  });
-  return { tables, open, decorations: Decoration.set(widgets) };
-}
-
-// A caret moving about the text keeps the drawing as long as it enters or
-// leaves no table.
-function redrawForSelection(state: EditorState, drawing: TableDrawing): TableDrawing {
-  const same = drawing.tables.every(
-    ({ from, to }, i) => selectionTouches(state.selection, from, to) === drawing.open[i],
-  );
-  return same ? drawing : drawTables(state, drawing.tables);
-}
-
 // Tables sit only at the top or in quotes and lists, and every table has a
-// pipe; skipping other blocks keeps the walk of a long document short.
-function mayHoldTable(state: EditorState, node: SyntaxNodeRef): boolean {
+// pipe; skipping other blocks keeps the walk short.
+function mayHoldTable(state: EditorState, node: SyntaxNodeRef, from: number, to: number): boolean {
   switch (node.name) {
     case "Document":
       return true;
@@ -246,22 +204,184 @@ function mayHoldTable(state: EditorState, node: SyntaxNodeRef): boolean {
     case "BulletList":
     case "OrderedList":
     case "ListItem":
-      return state.sliceDoc(node.from, node.to).includes("|");
+      return state.sliceDoc(Math.max(node.from, from), Math.min(node.to, to)).includes("|");
     default:
       return false;
   }
 }
 
+/// From the top-level block before `from` to the one after `to`: an edit
+/// can turn the line above into a table's header or end a block below.
+function blocksAround(tree: Tree, from: number, to: number): Span {
+  const top = tree.topNode;
+  const first = top.childBefore(from);
+  const before = first ? top.childBefore(first.from) : null;
+  const last = top.childAfter(to);
+  const after = last ? top.childAfter(last.to) : null;
+  return { from: (before ?? first)?.from ?? from, to: (after ?? last)?.to ?? to };
+}
+
+/// The stretches of the new document whose tables may differ after the
+/// transaction: the blocks around each change, in the old tree and in the
+/// new one (a fence opened or closed moves where blocks end), and what the
+/// parser has reached since. Null when only a walk of everything will do.
+function changedRegions(tr: Transaction): Span[] | null {
+  if (tr.reconfigured) return null;
+  const before = syntaxTree(tr.startState);
+  const after = syntaxTree(tr.state);
+  const { changes } = tr;
+  const regions: Span[] = [];
+  changes.iterChangedRanges((fromA, toA, fromB, toB) => {
+    const old = blocksAround(before, fromA, toA);
+    const now = blocksAround(after, fromB, toB);
+    regions.push({
+      from: Math.min(now.from, changes.mapPos(old.from, -1)),
+      to: Math.max(now.to, changes.mapPos(old.to, 1)),
+    });
+  });
+  if (after !== before) {
+    const reached = changes.mapPos(before.length, -1);
+    if (after.length > reached) {
+      const old = blocksAround(before, before.length, before.length);
+      const now = blocksAround(after, reached, reached);
+      regions.push({ from: Math.min(now.from, changes.mapPos(old.from, -1)), to: after.length });
+    } else if (!tr.docChanged) {
+      return null;
+    }
+  }
+  const { doc } = tr.state;
+  return regions.map(({ from, to }) => {
+    const start = Math.max(0, Math.min(from, doc.length));
+    const end = Math.max(start, Math.min(to, doc.length));
+    return { from: doc.lineAt(start).from, to: doc.lineAt(end).to };
+  });
+}
+
+function overlaps(spans: readonly Span[], from: number, to: number): boolean {
+  return spans.some((span) => span.from <= to && span.to >= from);
+}
+
+/// The tables the caret or a selection range stands in.
+function openTables(state: EditorState, tables: RangeSet<TableSpan>): Span[] {
+  const open: Span[] = [];
+  for (const range of state.selection.ranges) {
+    tables.between(range.from, range.to, (from, to) => {
+      if (!open.some((span) => span.from === from)) open.push({ from, to });
+    });
+  }
+  return open.sort((a, b) => a.from - b.from);
+}
+
+function sameSpans(a: readonly Span[], b: readonly Span[]): boolean {
+  return a.length === b.length && a.every((span, i) => span.from === b[i].from && span.to === b[i].to);
+}
+
+interface TableDrawing {
+  /// The line ranges of the document's tables.
+  readonly tables: RangeSet<TableSpan>;
+  /// The tables the selection stands in, whose source shows.
+  readonly open: readonly Span[];
+  readonly decorations: DecorationSet;
+}
+
+// A table is drawn only while no selection stands in its lines: what is
+// typed there must land where the caret is, so there the source shows.
+function widgetFor(state: EditorState, from: number, to: number): Range<Decoration> {
+  const widget = new TableWidget(state.sliceDoc(from, to));
+  return Decoration.replace({ widget, block: true }).range(from, to);
+}
+
+function drawAll(state: EditorState, found: readonly Span[]): TableDrawing {
+  const tables = RangeSet.of(found.map(({ from, to }) => tableSpan.range(from, to)));
+  const open = openTables(state, tables);
+  const widgets = found
+    .filter(({ from, to }) => !overlaps(open, from, to))
+    .map(({ from, to }) => widgetFor(state, from, to));
+  return { tables, open, decorations: Decoration.set(widgets) };
+}
+
+/// Draws anew only the tables that meet `regions`; the rest of the
+/// drawing stays as it was.
+function redraw(
+  state: EditorState,
+  tables: RangeSet<TableSpan>,
+  open: readonly Span[],
+  decorations: DecorationSet,
+  regions: readonly Span[],
+): DecorationSet {
+  if (!regions.length) return decorations;
+  const widgets: Range<Decoration>[] = [];
+  const seen = new Set<number>();
+  for (const region of regions) {
+    tables.between(region.from, region.to, (from, to) => {
+      if (seen.has(from)) return;
+      seen.add(from);
+      if (!overlaps(open, from, to)) widgets.push(widgetFor(state, from, to));
+    });
+  }
+  return decorations.update({
+    filterFrom: Math.min(...regions.map((r) => r.from)),
+    filterTo: Math.max(...regions.map((r) => r.to)),
+    filter: (from, to) => !overlaps(regions, from, to),
+    add: widgets,
+    sort: true,
+  });
+}
+
+function afterChange(tr: Transaction, drawing: TableDrawing, regions: readonly Span[]): TableDrawing {
+  const { state } = tr;
+  const tree = syntaxTree(state);
+  // Past where the parser has reached (it may fall behind an edit for a
+  // moment, and parses a long document in steps) the tables known before
+  // are kept, moved with the edit, so that they do not flash as raw text.
+  const parsed = syntaxTreeAvailable(state, state.doc.length) ? state.doc.length + 1 : tree.length;
+  const scanned = regions
+    .map(({ from, to }) => ({ from, to: Math.min(to, parsed) }))
+    .filter(({ from, to }) => from <= to);
+  const found = scanned.flatMap(({ from, to }) => findTables(state, from, to)).filter((table) => table.to < parsed);
+  const lost = [...scanned, ...found];
+  const tables = drawing.tables.map(tr.changes).update({
+    filterFrom: lost.length ? Math.min(...lost.map((r) => r.from)) : 0,
+    filterTo: lost.length ? Math.max(...lost.map((r) => r.to)) : 0,
+    filter: (from, to) => !overlaps(lost, from, to),
+    add: found.map(({ from, to }) => tableSpan.range(from, to)),
+    sort: true,
+  });
+  const open = openTables(state, tables);
+  const wasOpen = drawing.open.map(({ from, to }) => ({
+    from: tr.changes.mapPos(from, 1),
+    to: tr.changes.mapPos(to, -1),
+  }));
+  const decorations = redraw(state, tables, open, drawing.decorations.map(tr.changes), [
+    ...regions,
+    ...found,
+    ...wasOpen,
+    ...open,
+  ]);
+  return { tables, open, decorations };
+}
+
 /// One block widget per table of the whole document, except the tables
 /// the selection stands in. Block widgets have to come from the state
-/// rather than from a view plugin.
+/// rather than from a view plugin. A change redraws only the tables near
+/// it, so that a keystroke costs the same in a long document as in a short
+/// one.
 export const tableWidgets = StateField.define<TableDrawing>({
-  create: (state) => drawTables(state, findTables(state)),
+  create: (state) => drawAll(state, findTables(state, 0, state.doc.length)),
   update(drawing, tr) {
-    if (tr.docChanged || syntaxTree(tr.state) !== syntaxTree(tr.startState)) {
-      return drawTables(tr.state, currentTables(tr, drawing.tables));
+    const { state } = tr;
+    if (tr.docChanged || syntaxTree(state) !== syntaxTree(tr.startState) || tr.reconfigured) {
+      const regions = changedRegions(tr);
+      return regions ? afterChange(tr, drawing, regions) : drawAll(state, findTables(state, 0, state.doc.length));
     }
-    return tr.selection ? redrawForSelection(tr.state, drawing) : drawing;
+    if (!tr.selection) return drawing;
+    const open = openTables(state, drawing.tables);
+    if (sameSpans(open, drawing.open)) return drawing;
+    return {
+      tables: drawing.tables,
+      open,
+      decorations: redraw(state, drawing.tables, open, drawing.decorations, [...drawing.open, ...open]),
+    };
   },
   provide: (field) => [
     EditorView.decorations.from(field, (drawing) => drawing.decorations),

@@ -191,6 +191,13 @@ export const toolbarMessages = {
     zh: "标题 6 · Ctrl+6",
   },
 
+  "tbl.withKey": {
+    ja: "{label}（{key}）",
+    en: "{label} ({key})",
+    es: "{label} ({key})",
+    zh: "{label}（{key}）",
+  },
+
   "syntaxbar.label": {
     ja: "記法",
     en: "Syntax",
