@@ -298,7 +298,7 @@ async function setZoom(app, zoom) {
   await waitFor(async () => Number(await localItem(app, "contentZoom")) === zoom, { message: `zoom ${zoom}` });
 }
 
-test("on a long mixed document the panes show the same lines side by side wherever either is scrolled, zoomed out, after a resize and a divider drag", async () => {
+test("on a long mixed document the panes show the same lines side by side wherever either is scrolled, zoomed out and in, after a resize and a divider drag", async () => {
   const doc = mixedDocument();
   await withProgram(doc, { defaultLayout: "both" }, async (app) => {
     await waitFor(async () => (await app.exec(`return ${SOURCE}.state.doc.length;`)) === doc.length, {
@@ -311,9 +311,7 @@ test("on a long mixed document the panes show the same lines side by side wherev
     for (const [i, fraction] of fractions.entries()) {
       await scrollAndCheck(app, i % 2 ? "source" : "main", fraction, `place ${i} (${fraction.toFixed(3)})`);
     }
-    // At 2.5 a picture line taller than the pane can still be left without
-    // its spacer; that zoom is not covered here until it holds.
-    for (const zoom of [0.6]) {
+    for (const zoom of [0.6, 2.5]) {
       await setZoom(app, zoom);
       for (const [i, fraction] of randomFractions(6, zoom * 10).entries()) {
         await scrollAndCheck(app, i % 2 ? "main" : "source", fraction, `zoom ${zoom}, place ${i}`);

@@ -52,38 +52,42 @@ describe("layouts", () => {
 describe("source spacers", () => {
   const doc = ["one", "two", "three", "four", "five"].join("\n");
   const spacersOf = (state: EditorState) => {
-    const found: { at: number; height: number }[] = [];
+    const found: { at: number; height: number; estimated: number }[] = [];
     state.field(sourceSpacerField).between(0, state.doc.length, (from, _to, deco) => {
-      found.push({ at: from, height: (deco.spec.widget as { height: number }).height });
+      const widget = deco.spec.widget as { height: number; estimatedHeight: number };
+      found.push({ at: from, height: widget.height, estimated: widget.estimatedHeight });
     });
     return found;
   };
 
-  it("keeps the positive entries inside the document, in line order, after their lines", () => {
+  it("keeps the positive entries inside the document, in line order, after their lines, estimated in screen pixels", () => {
     const state = EditorState.create({ doc, extensions: sourceSpacerField }).update({
-      effects: setSourceSpacers.of([
-        { line: 4, height: 12.5 },
-        { line: 1, height: 30 },
-        { line: 2, height: 0 },
-        { line: 9, height: 40 },
-        { line: 0, height: 40 },
-      ]),
+      effects: setSourceSpacers.of({
+        entries: [
+          { line: 4, height: 12.5 },
+          { line: 1, height: 30 },
+          { line: 2, height: 0 },
+          { line: 9, height: 40 },
+          { line: 0, height: 40 },
+        ],
+        scale: 2.5,
+      }),
     }).state;
     expect(spacersOf(state)).toEqual([
-      { at: doc.indexOf("\ntwo"), height: 30 },
-      { at: doc.indexOf("\nfive"), height: 12.5 },
+      { at: doc.indexOf("\ntwo"), height: 30, estimated: 75 },
+      { at: doc.indexOf("\nfive"), height: 12.5, estimated: 31.25 },
     ]);
   });
 
   it("follows its lines through edits and is replaced whole by the next entries", () => {
     let state = EditorState.create({ doc, extensions: sourceSpacerField }).update({
-      effects: setSourceSpacers.of([{ line: 3, height: 20 }]),
+      effects: setSourceSpacers.of({ entries: [{ line: 3, height: 20 }], scale: 1 }),
     }).state;
     state = state.update({ changes: { from: 0, insert: "zero\n" } }).state;
-    expect(spacersOf(state)).toEqual([{ at: state.doc.line(4).to, height: 20 }]);
-    state = state.update({ effects: setSourceSpacers.of([{ line: 1, height: 8 }]) }).state;
-    expect(spacersOf(state)).toEqual([{ at: state.doc.line(1).to, height: 8 }]);
-    state = state.update({ effects: setSourceSpacers.of([]) }).state;
+    expect(spacersOf(state)).toEqual([{ at: state.doc.line(4).to, height: 20, estimated: 20 }]);
+    state = state.update({ effects: setSourceSpacers.of({ entries: [{ line: 1, height: 8 }], scale: 1 }) }).state;
+    expect(spacersOf(state)).toEqual([{ at: state.doc.line(1).to, height: 8, estimated: 8 }]);
+    state = state.update({ effects: setSourceSpacers.of({ entries: [], scale: 1 }) }).state;
     expect(spacersOf(state)).toEqual([]);
   });
 

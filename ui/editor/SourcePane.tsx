@@ -27,6 +27,8 @@ export interface SourcePaneProps {
   onCreated?(handle: SourcePaneHandle): void;
   onDocChange?(update: ViewUpdate): void;
   onScroll?(): void;
+  /** Lines were drawn anew or their heights measured. */
+  onMeasured?(): void;
 }
 
 function optionsOf(props: SourcePaneProps): EditorOptions {
@@ -50,6 +52,7 @@ export function SourcePane(props: SourcePaneProps) {
   useEffect(() => {
     const reports: Extension = EditorView.updateListener.of((update) => {
       if (update.docChanged || update.selectionSet) latest.current.onDocChange?.(update);
+      if (update.viewportChanged || update.geometryChanged) latest.current.onMeasured?.();
     });
     const makeState = (text: string) =>
       EditorState.create({ doc: text, extensions: sourcePaneExtensions(optionsOf(latest.current), reports) });
@@ -60,7 +63,7 @@ export function SourcePane(props: SourcePaneProps) {
     latest.current.onCreated?.({
       view: created,
       setDoc: (text) => created.setState(makeState(text)),
-      setSpacers: (entries) => created.dispatch({ effects: setSourceSpacers.of(entries) }),
+      setSpacers: (entries) => created.dispatch({ effects: setSourceSpacers.of({ entries, scale: created.scaleY }) }),
     });
     return () => {
       view.current = null;

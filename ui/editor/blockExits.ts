@@ -2,7 +2,7 @@
 // own, not a continuation of the block.
 
 import { EditorSelection, Prec } from "@codemirror/state";
-import { syntaxTree } from "@codemirror/language";
+import { ensureSyntaxTree, syntaxTree } from "@codemirror/language";
 import { type EditorView, keymap } from "@codemirror/view";
 
 // A list item with nothing after its marker (or its task box), outside
@@ -43,7 +43,10 @@ function leaveFence(view: EditorView): boolean {
   const head = state.selection.main.head;
   const line = state.doc.lineAt(head);
   if (head !== line.to || !/^[ \t]*(`{3,}|~{3,})[ \t]*$/.test(line.text)) return false;
-  for (let node = syntaxTree(state).resolveInner(head, -1); node.parent; node = node.parent) {
+  // The fence may have been typed a moment ago, before the background parse
+  // reached it: the tree up to the caret is made complete first.
+  const tree = ensureSyntaxTree(state, head, 100) ?? syntaxTree(state);
+  for (let node = tree.resolveInner(head, -1); node.parent; node = node.parent) {
     if (node.name !== "FencedCode") continue;
     const opening = state.doc.lineAt(node.from);
     if (node.to !== line.to || opening.number === line.number) return false;

@@ -56,6 +56,29 @@ export function copyWhole(from: EditorView, to: EditorView, flag: MirrorFlag): v
 }
 
 /**
+ * The screen top of the element drawing the block that starts at `pos`, or
+ * null when that block is not drawn.
+ */
+function drawnTop(view: EditorView, pos: number): number | null {
+  if (pos < view.viewport.from || pos > view.viewport.to) return null;
+  const { node, offset } = view.domAtPos(pos);
+  let el: Node | null = node === view.contentDOM ? (node.childNodes[offset] ?? null) : node;
+  while (el && el.parentNode !== view.contentDOM) el = el.parentNode;
+  if (!(el instanceof HTMLElement) || view.posAtDOM(el, 0) !== pos) return null;
+  return el.getBoundingClientRect().top;
+}
+
+/**
+ * Scroll offsets are whole pixels of the zoomed pane, and the engine drops a
+ * fraction rather than round it. Moving a pane that is already within a pixel
+ * and a half on screen of its place would only start the two panes nudging
+ * each other.
+ */
+function scrollPane(view: EditorView, offset: number, zoom: number): void {
+  if (Math.abs(offset - view.scrollDOM.scrollTop) * zoom >= 1.5) view.scrollDOM.scrollTop = offset;
+}
+
+/**
  * Brings the line at the top of `from` to the top of `to`, at the same
  * distance from the scroller's top edge; `zoom` is the panes' text zoom.
  * Answers false when `from` has no position to sample.
@@ -66,20 +89,23 @@ export function syncScroll(from: EditorView, to: EditorView, zoom: number): bool
   if (box.height === 0 || !Number.isFinite(top)) return false;
   const block = from.lineBlockAtHeight(box.top + 2 - top);
   const n = from.state.doc.lineAt(block.from).number;
-  const d = block.top + top - box.top;
+  // Far down a long zoomed document the engine draws a line a pixel or two
+  // away from where the editor's height map puts it; what is drawn counts.
+  const d = (drawnTop(from, block.from) ?? block.top + top) - box.top;
 
   const target = to.state.doc.line(Math.min(n, to.state.doc.lines));
-  const targetBlock = to.lineBlockAt(target.from);
   const toBox = to.scrollDOM.getBoundingClientRect();
   // Heights are in screen pixels, the scroll offset in the zoomed pane's own.
   const scale = to.scaleY;
+  const drawn = drawnTop(to, target.from);
+  if (drawn !== null) {
+    scrollPane(to, to.scrollDOM.scrollTop + Math.round((drawn - toBox.top - d) / scale), zoom);
+    return true;
+  }
+  // A line not drawn yet is found by the height map; once the pane has drawn
+  // it, the pane is placed again by what it drew.
   const documentOffset = to.documentTop - toBox.top + to.scrollDOM.scrollTop * scale;
-  // Scroll offsets are whole pixels of the zoomed pane, and the engine drops
-  // a fraction rather than round it. Moving a pane that is already within a
-  // pixel and a half on screen of its place would only start the two panes
-  // nudging each other.
-  const offset = Math.round((targetBlock.top + documentOffset - d) / scale);
-  if (Math.abs(offset - to.scrollDOM.scrollTop) * zoom >= 1.5) to.scrollDOM.scrollTop = offset;
+  scrollPane(to, Math.round((to.lineBlockAt(target.from).top + documentOffset - d) / scale), zoom);
   return true;
 }
 
@@ -96,6 +122,8 @@ export interface PaneSync {
   sourceUpdated(update: ViewUpdate): void;
   mainScrolled(): void;
   sourceScrolled(): void;
+  /** The source pane drew or measured its lines anew. */
+  sourceMeasured(): void;
   /** Measures the live pane's viewport on the next frame and realigns the source pane. */
   alignSourceSpacers(): void;
   /** A new text in the source pane: its old spacers are gone. */
@@ -109,6 +137,9 @@ export function createPaneSync(options: PaneSyncOptions): PaneSync {
   const mainFlag: MirrorFlag = { pending: false };
   const sourceFlag: MirrorFlag = { pending: false };
   let syncing = false;
+  // Whether the source pane was last placed after the live pane, so that it
+  // is placed again once it has drawn the lines it was sent to.
+  let sourceFollows = false;
   let syncRelease = 0;
   let alignFrame = 0;
   let lastSignature: string | null = null;
@@ -116,6 +147,7 @@ export function createPaneSync(options: PaneSyncOptions): PaneSync {
 
   function guarded(from: EditorView, to: EditorView): void {
     syncing = true;
+    sourceFollows = from === main;
     syncScroll(from, to, options.zoom());
     cancelAnimationFrame(syncRelease);
     syncRelease = requestAnimationFrame(() => {
@@ -191,6 +223,9 @@ export function createPaneSync(options: PaneSyncOptions): PaneSync {
     },
     sourceScrolled() {
       if (main && source && !syncing) guarded(source, main);
+    },
+    sourceMeasured() {
+      if (main && source && sourceFollows && !composing(source)) guarded(main, source);
     },
     alignSourceSpacers,
     sourceReplaced() {

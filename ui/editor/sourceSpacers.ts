@@ -12,15 +12,24 @@ export interface SpacerEntry {
   readonly height: number;
 }
 
-export const setSourceSpacers = StateEffect.define<readonly SpacerEntry[]>();
+/** The spacers for a source pane drawn at `scale` screen pixels per CSS pixel. */
+export interface SpacerSet {
+  readonly entries: readonly SpacerEntry[];
+  readonly scale: number;
+}
+
+export const setSourceSpacers = StateEffect.define<SpacerSet>();
 
 class SpacerWidget extends WidgetType {
-  constructor(readonly height: number) {
+  constructor(
+    readonly height: number,
+    readonly scale: number,
+  ) {
     super();
   }
 
   eq(other: SpacerWidget): boolean {
-    return other.height === this.height;
+    return other.height === this.height && other.scale === this.scale;
   }
 
   toDOM(): HTMLElement {
@@ -31,8 +40,12 @@ class SpacerWidget extends WidgetType {
     return div;
   }
 
+  // The editor keeps the heights of undrawn content in screen pixels. A
+  // spacer counted at its CSS height in a zoomed pane would put every line
+  // below it off by the difference until it is drawn, and the pane would be
+  // scrolled by those wrong heights.
   get estimatedHeight(): number {
-    return this.height;
+    return this.height * this.scale;
   }
 
   ignoreEvent(): boolean {
@@ -40,13 +53,13 @@ class SpacerWidget extends WidgetType {
   }
 }
 
-function spacerDecorations(entries: readonly SpacerEntry[], doc: EditorView["state"]["doc"]): DecorationSet {
+function spacerDecorations({ entries, scale }: SpacerSet, doc: EditorView["state"]["doc"]): DecorationSet {
   const ranges: Range<Decoration>[] = [];
   const sorted = entries
     .filter((e) => e.height > 0 && e.line >= 1 && e.line <= doc.lines)
     .sort((a, b) => a.line - b.line);
   for (const entry of sorted) {
-    const widget = Decoration.widget({ widget: new SpacerWidget(entry.height), block: true, side: 1 });
+    const widget = Decoration.widget({ widget: new SpacerWidget(entry.height, scale), block: true, side: 1 });
     ranges.push(widget.range(doc.line(entry.line).to));
   }
   return Decoration.set(ranges);

@@ -197,6 +197,7 @@ export const EditorPanes = memo(function EditorPanes(props: EditorPanesProps) {
               onCreated={attachSource}
               onDocChange={sync.sourceUpdated}
               onScroll={sync.sourceScrolled}
+              onMeasured={sync.sourceMeasured}
               theme={theme}
               fontFamily={settings.fontFamily}
               fontSize={sourceFontSize}
