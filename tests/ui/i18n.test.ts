@@ -162,6 +162,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "tbl.link",
     "tbl.image",
     "tbl.table",
+    "tbl.withKey",
     "tbl.hr",
     "tbl.codeblock",
   ],
