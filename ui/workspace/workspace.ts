@@ -404,11 +404,11 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     if (!editor || !tabById(id)) return;
     if (id === state.activeTabId) {
       const view = editor.view;
-      const spec = reloadTransaction(view.state, file.text);
-      if (spec) {
+      const reload = reloadTransaction(view.state, file.text);
+      if (reload) {
         programmaticChange = true;
         try {
-          view.dispatch(spec);
+          view.dispatch(reload);
         } finally {
           programmaticChange = false;
         }
@@ -418,8 +418,8 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       }
     } else {
       const stored = editorStates.get(id);
-      const spec = stored && reloadTransaction(stored, file.text);
-      if (stored && spec) editorStates.set(id, stored.update(spec).state);
+      const reload = stored && reloadTransaction(stored, file.text);
+      if (stored && reload) editorStates.set(id, stored.update(reload).state);
     }
     bumpRevision(id);
     const docText = editor.view.state.doc;
