@@ -47,7 +47,7 @@ export interface DiskWatch {
   /** Listens to the host's reports and the window's return; answers the removal. */
   start(): () => void;
   /** Reads a file with its stamp (taken first: a write in between only causes one more look). */
-  read(path: string): Promise<DiskFile>;
+  read(path: string, onProgress?: host.ReadProgress): Promise<DiskFile>;
   /** A tab was opened on a file, or a file already open was read again. */
   opened(id: string, file: DiskFile): void;
   /** Tabs came back from the session with what they knew; `sessionWrittenAt` stands in where they knew nothing. */
@@ -105,10 +105,9 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
     workspace.setStatuses(next);
   }
 
-  async function read(path: string): Promise<DiskFile> {
+  async function read(path: string, onProgress?: host.ReadProgress): Promise<DiskFile> {
     const look = await lookAt(path).catch(() => null);
-    const raw = await host.invoke<unknown>("read_text_file", { path });
-    if (typeof raw !== "string") throw new Error(`read_text_file gave no text for ${path}`);
+    const raw = await host.readTextFile(path, onProgress);
     const stamped = look !== null && !isError(look) ? look : null;
     return { ...decodeText(raw), stamp: stamped?.stamp ?? "", mtime: stamped?.mtime ?? null, hash: hashText(raw) };
   }
