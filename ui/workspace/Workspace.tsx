@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
 import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/formatState";
 import { FormatToolbar } from "../editor/FormatToolbar";
+import { tooLongToDraw } from "../editor/longLines";
 import type { MarkdownCommand } from "../editor/markdownCommands";
 import { pastedImageHandler } from "./pastedImages";
 import { SyntaxBar } from "../editor/SyntaxBar";
@@ -14,6 +15,7 @@ import {
   AboutDialog,
   DiskChangeBar,
   EditorArea,
+  LongLineBar,
   FrameBody,
   GoToLineDialog,
   HelpDialog,
@@ -215,6 +217,14 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
       }}
     />
   ) : undefined;
+  // Only the active text's changed pieces are measured again after an edit.
+  const plain = tooLongToDraw(state.docText);
+  const notice = (
+    <>
+      {diskNotice}
+      {plain && <LongLineBar />}
+    </>
+  );
   const storePaperWidth = useCallback(
     (paperWidth: number) => updateSettings({ ...settingsStore.get(), paperWidth }),
     [updateSettings, settingsStore],
@@ -224,6 +234,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
       workspace={workspace}
       settings={settings}
       textZoom={state.textZoom}
+      plain={plain}
       onCaretLine={reportCaret}
       onSelInfo={setSelectionSize}
       onActiveFormats={reportFormats}
@@ -327,7 +338,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             {settings.sidebarVisible && (
               <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
             )}
-            <EditorArea tabStrip={tabStrip} notice={diskNotice}>
+            <EditorArea tabStrip={tabStrip} notice={notice}>
               {editorPanes}
             </EditorArea>
           </FrameBody>
