@@ -50,14 +50,8 @@ const char* mime_type_for(const std::string& path) {
     return "application/octet-stream";
 }
 
-template <class Json>
-std::string dump(const Json& value) {
-    // File names on this platform need not be UTF-8; never let one abort a reply.
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 json message_json(JSCValue* value) {
-    GString_ text{jsc_value_to_json(value, 0)};
+    GUnique<char> text{jsc_value_to_json(value, 0)};
     if (!text) return json{};
     // A page string may hold a lone surrogate (pasted, or from a broken
     // file); it arrives as U+FFFD rather than spoiling the whole request.
@@ -81,70 +75,37 @@ std::string new_page_key() {
 // How long after a crash of the page another one is taken as a loop.
 constexpr gint64 kCrashLoopWindowUs = 60 * G_USEC_PER_SEC;
 
-void reply_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
-    auto result = GPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
-    webkit_script_message_reply_return_value(reply, result.get());
-}
-
-template <class Json>
-void reply_json(WebKitScriptMessageReply* reply, JSCContext* context, const Json& value) {
-    reply_text(reply, context, dump(value));
-}
-
-template <class Json>
-void reply_result(WebKitScriptMessageReply* reply, JSCContext* context, const core::Result<Json>& result) {
-    if (result) {
-        reply_json(reply, context, *result);
-    } else {
-        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
-    }
-}
-
-// A host command's answer: its JSON text, or its error text.
-void reply_command(WebKitScriptMessageReply* reply, JSCContext* context,
-                   const core::Result<std::string>& result) {
-    if (result) {
-        reply_text(reply, context, *result);
-    } else {
-        webkit_script_message_reply_return_error_message(reply, result.error().c_str());
-    }
-}
-
 // One folder walk on GLib's worker pool, answered on the main thread.
 struct WorkerJob {
     core::PreparedCommand command;
-    GPtr<JSCContext> context;
-    WebKitScriptMessageReply* reply;
+    std::optional<PendingReply> reply;
     core::Result<std::string> result = core::Error{"the job did not run"};
 };
 
-void run_on_worker(core::PreparedCommand command, JSCContext* context, WebKitScriptMessageReply* reply) {
-    auto* job = new WorkerJob{std::move(command), GPtr<JSCContext>::share(context),
-                              webkit_script_message_reply_ref(reply)};
-    GTask* task = g_task_new(
+void run_on_worker(core::PreparedCommand command, PendingReply reply) {
+    auto task = GPtr<GTask>::adopt(g_task_new(
         nullptr, nullptr,
         +[](GObject*, GAsyncResult* res, gpointer) {
-            auto* j = static_cast<WorkerJob*>(g_task_get_task_data(G_TASK(res)));
-            reply_command(j->reply, j->context.get(), j->result);
+            auto* job = static_cast<WorkerJob*>(g_task_get_task_data(G_TASK(res)));
+            // Taken out of the job so that it goes here, on the main thread,
+            // whichever thread lets the task go last.
+            PendingReply reply = std::move(*job->reply);
+            job->reply.reset();
+            reply.settle_json_text(job->result);
         },
-        nullptr);
-    g_task_set_task_data(
-        task, job, +[](gpointer data) {
-            auto* j = static_cast<WorkerJob*>(data);
-            webkit_script_message_reply_unref(j->reply);
-            delete j;
-        });
+        nullptr));
+    g_task_set_task_data(task.get(), new WorkerJob{std::move(command), std::move(reply)},
+                         destroy_data<WorkerJob>);
     g_task_run_in_thread(
-        task, +[](GTask* t, gpointer, gpointer data, GCancellable*) {
-            auto* j = static_cast<WorkerJob*>(data);
+        task.get(), +[](GTask* t, gpointer, gpointer data, GCancellable*) {
+            auto* job = static_cast<WorkerJob*>(data);
             try {
-                j->result = j->command.run();
+                job->result = job->command.run();
             } catch (const std::exception& e) {
-                j->result = core::Error{std::string{"the folder job failed: "} + e.what()};
+                job->result = core::Error{std::string{"the folder job failed: "} + e.what()};
             }
             g_task_return_boolean(t, TRUE);
         });
-    g_object_unref(task);
 }
 
 // The edge of a frameless window under a point of its view, if any.
@@ -175,29 +136,6 @@ bool edge_at(GtkWindow* window, double x, double y, GdkWindowEdge& edge) {
     return true;
 }
 
-// One print request of the page, answered once: when printing ends, fails
-// or is cancelled.
-struct PrintJob {
-    PrintJob(WebKitScriptMessageReply* r, JSCContext* c)
-        : reply(webkit_script_message_reply_ref(r)), context(GPtr<JSCContext>::share(c)) {}
-    PrintJob(const PrintJob&) = delete;
-    PrintJob& operator=(const PrintJob&) = delete;
-    ~PrintJob() { webkit_script_message_reply_unref(reply); }
-
-    void answer(const char* error) {
-        if (std::exchange(answered, true)) return;
-        if (error) {
-            webkit_script_message_reply_return_error_message(reply, error);
-        } else {
-            reply_json(reply, context.get(), nlohmann::json(nullptr));
-        }
-    }
-
-    WebKitScriptMessageReply* reply;
-    GPtr<JSCContext> context;
-    bool answered = false;
-};
-
 std::string text_arg(const json& args, const char* name) {
     const auto found = args.find(name);
     return found != args.end() && found->is_string() ? found->get<std::string>() : "";
@@ -223,7 +161,7 @@ App::~App() = default;
 
 void App::build_web_view() {
     const auto web_data = options_.data_dir / "webview";
-    const GString_ cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
+    const GUnique<char> cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
     // The engine's helpers refuse to start on a data folder they cannot
     // use; then the page's storage lasts for this run only.
     std::error_code unusable;
@@ -243,37 +181,36 @@ void App::build_web_view() {
     webkit_security_manager_register_uri_scheme_as_secure(security, "app");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
 
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    auto content = GPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     // Requests are answered only when they carry this key, which only the
     // top frame of the program's page is given: a frame inside the page, such
     // as an iframe in a rendered document, cannot speak for the program.
     const std::string key_script =
         "Object.defineProperty(window, '__verdelHostKey', {value: '" + page_key_ + "'});";
-    auto key = webkit_user_script_new(key_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, key);
-    webkit_user_script_unref(key);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "invoke", nullptr);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "shell", nullptr);
-    g_signal_connect(content, "script-message-with-reply-received::invoke",
+    const GUnique<WebKitUserScript> key{
+        webkit_user_script_new(key_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)};
+    webkit_user_content_manager_add_script(content.get(), key.get());
+    webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "invoke", nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "shell", nullptr);
+    g_signal_connect(content.get(), "script-message-with-reply-received::invoke",
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
                                     WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
-                         static_cast<App*>(self)->on_invoke(value, reply);
+                         static_cast<App*>(self)->on_invoke(value, {reply, jsc_value_get_context(value)});
                          return TRUE;
                      }),
                      this);
-    g_signal_connect(content, "script-message-with-reply-received::shell",
+    g_signal_connect(content.get(), "script-message-with-reply-received::shell",
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
                                     WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
-                         static_cast<App*>(self)->on_shell(value, reply);
+                         static_cast<App*>(self)->on_shell(value, {reply, jsc_value_get_context(value)});
                          return TRUE;
                      }),
                      this);
 
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                         "user-content-manager", content, "is-controlled-by-automation",
+                                         "user-content-manager", content.get(), "is-controlled-by-automation",
                                          options_.automation, nullptr));
-    g_object_unref(content);
 
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_developer_extras(settings, options_.automation);
@@ -308,11 +245,11 @@ void App::build_web_view() {
         webkit_web_context_set_automation_allowed(context_.get(), TRUE);
         g_signal_connect(context_.get(), "automation-started",
                          G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-                             WebKitApplicationInfo* info = webkit_application_info_new();
-                             webkit_application_info_set_name(info, "verdel");
-                             webkit_application_info_set_version(info, 0, 1, 0);
-                             webkit_automation_session_set_application_info(session, info);
-                             webkit_application_info_unref(info);
+                             const GUnique<WebKitApplicationInfo> info{webkit_application_info_new()};
+                             webkit_application_info_set_name(info.get(), "verdel");
+                             webkit_application_info_set_version(info.get(), VERDEL_VERSION_MAJOR,
+                                                                 VERDEL_VERSION_MINOR, VERDEL_VERSION_PATCH);
+                             webkit_automation_session_set_application_info(session, info.get());
                              g_signal_connect(session, "create-web-view",
                                               G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) {
                                                   return static_cast<App*>(app)->view_;
@@ -440,7 +377,7 @@ void App::second_launch(const Launch& launch) {
 void App::emit(const std::string& event, const json& payload) {
     if (!view_) return;
     const std::string script = "window.dispatchEvent(new CustomEvent('verdel-host-event', {detail: " +
-                               dump(json{{"event", event}, {"payload", payload}}) + "}));";
+                               json_text(json{{"event", event}, {"payload", payload}}) + "}));";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                         nullptr);
 }
@@ -488,91 +425,74 @@ void App::page_ended(WebKitWebProcessTerminationReason reason) {
     });
 }
 
-void App::on_invoke(JSCValue* message, WebKitScriptMessageReply* reply) {
+void App::on_invoke(JSCValue* message, PendingReply reply) {
     const auto own = own_request(message);
-    if (!own) {
-        webkit_script_message_reply_return_error_message(reply, "request refused");
-        return;
-    }
+    if (!own) return reply.fail("request refused");
     const json& request = *own;
     const json name = request.value("name", json{});
-    if (!name.is_string()) {
-        webkit_script_message_reply_return_error_message(reply, "invalid request: no command name");
-        return;
-    }
+    if (!name.is_string()) return reply.fail("invalid request: no command name");
     const json args = request.value("args", json::object());
     auto prepared = core::prepare_command(name.get<std::string>(), args, host_);
-    JSCContext* context = jsc_value_get_context(message);
     if (!prepared) {
-        webkit_script_message_reply_return_error_message(reply, prepared.error().c_str());
+        reply.fail(prepared.error());
     } else if (prepared->runs == core::Runs::on_worker) {
-        run_on_worker(std::move(*prepared), context, reply);
+        run_on_worker(std::move(*prepared), std::move(reply));
     } else {
-        reply_command(reply, context, prepared->run());
+        reply.settle_json_text(prepared->run());
     }
 }
 
-void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
+void App::on_shell(JSCValue* message, PendingReply reply) {
     const auto own = own_request(message);
-    if (!own || !window_) {
-        webkit_script_message_reply_return_error_message(reply, "request refused");
-        return;
-    }
+    if (!own || !window_) return reply.fail("request refused");
     const json& request = *own;
     const json name_value = request.value("name", json{});
     const std::string name = name_value.is_string() ? name_value.get<std::string>() : "";
     const json args = request.value("args", json::object());
-    JSCContext* context = jsc_value_get_context(message);
-    auto answer = [&](const json& value) { reply_json(reply, context, value); };
 
     if (name == "app_version") {
-        answer(VERDEL_VERSION);
+        reply.answer(VERDEL_VERSION);
     } else if (name == "path_separator") {
-        answer(G_DIR_SEPARATOR_S);
+        reply.answer(G_DIR_SEPARATOR_S);
     } else if (name == "window_minimize") {
         gtk_window_iconify(window_);
-        answer(nullptr);
+        reply.answer(nullptr);
     } else if (name == "window_toggle_maximize") {
         if (gtk_window_is_maximized(window_))
             gtk_window_unmaximize(window_);
         else
             gtk_window_maximize(window_);
-        answer(nullptr);
+        reply.answer(nullptr);
     } else if (name == "window_is_maximized") {
-        answer(static_cast<bool>(gtk_window_is_maximized(window_)));
+        reply.answer(static_cast<bool>(gtk_window_is_maximized(window_)));
     } else if (name == "window_close") {
-        answer(nullptr);
+        reply.answer(nullptr);
         request_close();
     } else if (name == "window_destroy") {
-        answer(nullptr);
+        reply.answer(nullptr);
         gtk_widget_destroy(GTK_WIDGET(window_));
     } else if (name == "window_set_title") {
         gtk_window_set_title(window_, text_arg(args, "title").c_str());
-        answer(nullptr);
+        reply.answer(nullptr);
     } else if (name == "window_start_drag") {
         GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
         GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
         int x = 0, y = 0;
         gdk_device_get_position(pointer, nullptr, &x, &y);
         gtk_window_begin_move_drag(window_, 1, x, y, GDK_CURRENT_TIME);
-        answer(nullptr);
+        reply.answer(nullptr);
     } else if (name == "set_zoom") {
         const auto factor = args.find("factor");
         if (factor == args.end() || !factor->is_number() || *factor <= 0) {
-            webkit_script_message_reply_return_error_message(reply, "invalid zoom factor");
-            return;
+            return reply.fail("invalid zoom factor");
         }
         webkit_web_view_set_zoom_level(view_, factor->get<double>());
-        answer(nullptr);
+        reply.answer(nullptr);
     } else if (name == "dialog_open" || name == "dialog_save" || name == "dialog_message") {
         std::string kind = name.substr(std::strlen("dialog_"));
         if (kind == "open" && args.value("directory", false)) kind = "folder";
-        auto* pending = webkit_script_message_reply_ref(reply);
-        auto held = GPtr<JSCContext>::share(context);
-        show_dialog(window_, kind, args, [pending, held](core::Result<json> result) {
-            reply_result(pending, held.get(), result);
-            webkit_script_message_reply_unref(pending);
-        });
+        show_dialog(window_, kind, args,
+                    [reply](core::Result<json> result) mutable { reply.settle(result); });
     } else if (name == "set_crash_notice") {
         // The page's own words for the message shown when it keeps crashing,
         // in the language it shows.
@@ -580,31 +500,25 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
         for (const char* field : {"title", "message", "reload", "quit"}) {
             crash_notice_[field] = text_arg(args, field);
         }
-        answer(nullptr);
+        reply.answer(nullptr);
     } else if (name == "print") {
-        print(reply, context);
+        print(std::move(reply));
     } else if (name == "clipboard_image" || name == "clipboard_html") {
-        auto* pending = webkit_script_message_reply_ref(reply);
-        auto held = GPtr<JSCContext>::share(context);
-        auto answer_later = [pending, held](core::Result<json> result) {
-            reply_result(pending, held.get(), result);
-            webkit_script_message_reply_unref(pending);
-        };
+        auto answer_later = [reply](core::Result<json> result) mutable { reply.settle(result); };
         if (name == "clipboard_image")
             read_clipboard_image(answer_later);
         else
             read_clipboard_html(answer_later);
     } else {
-        webkit_script_message_reply_return_error_message(reply, ("unknown shell service: " + name).c_str());
+        reply.fail("unknown shell service: " + name);
     }
 }
 
-void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
-    WebKitPrintOperation* operation = webkit_print_operation_new(view_);
+void App::print(PendingReply reply) {
+    auto operation = GPtr<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_));
     auto page = GPtr<GtkPageSetup>::adopt(gtk_page_setup_new());
-    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-    gtk_page_setup_set_paper_size(page.get(), a4);
-    gtk_paper_size_free(a4);
+    const GUnique<GtkPaperSize> a4{gtk_paper_size_new(GTK_PAPER_NAME_A4)};
+    gtk_page_setup_set_paper_size(page.get(), a4.get());
     // The engine lays pages out inside these margins and ignores the page
     // rule's own, so they repeat the print stylesheet's: 35 mm on top, 30 mm
     // elsewhere.
@@ -612,73 +526,70 @@ void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
     gtk_page_setup_set_left_margin(page.get(), 30, GTK_UNIT_MM);
     gtk_page_setup_set_right_margin(page.get(), 30, GTK_UNIT_MM);
     gtk_page_setup_set_bottom_margin(page.get(), 30, GTK_UNIT_MM);
-    webkit_print_operation_set_page_setup(operation, page.get());
+    webkit_print_operation_set_page_setup(operation.get(), page.get());
 
-    auto job = std::make_unique<PrintJob>(reply, context);
     if (ScriptedDialogs::active()) {
         auto target = ScriptedDialogs::next("print", json::object());
         if (!target || !target->is_string()) {
-            job->answer(target ? nullptr : target.error().c_str());
-            g_object_unref(operation);
-            return;
+            return target ? reply.answer(nullptr) : reply.fail(target.error());
         }
         auto settings = GPtr<GtkPrintSettings>::adopt(gtk_print_settings_new());
-        GString_ uri{g_filename_to_uri(target->get<std::string>().c_str(), nullptr, nullptr)};
+        const GUnique<char> uri{g_filename_to_uri(target->get<std::string>().c_str(), nullptr, nullptr)};
         gtk_print_settings_set_printer(settings.get(), "Print to File");
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
         gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
-        webkit_print_operation_set_print_settings(operation, settings.get());
-    } else if (webkit_print_operation_run_dialog(operation, window_) ==
+        webkit_print_operation_set_print_settings(operation.get(), settings.get());
+    } else if (webkit_print_operation_run_dialog(operation.get(), window_) ==
                WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-        job->answer(nullptr);
-        g_object_unref(operation);
-        return;
+        return reply.answer(nullptr);
     }
-    // From here the operation owns the job and ends with "finished", after
-    // "failed" when printing failed.
-    g_signal_connect(operation, "failed",
+    // The job keeps the operation until it ends with "finished", after
+    // "failed" when printing failed; the reply takes the first of the two.
+    struct PrintJob {
+        GPtr<WebKitPrintOperation> operation;
+        PendingReply reply;
+    };
+    auto* job = new PrintJob{operation, std::move(reply)};
+    g_signal_connect(operation.get(), "failed",
                      G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
-                         static_cast<PrintJob*>(data)->answer(error->message);
+                         static_cast<PrintJob*>(data)->reply.fail(error->message);
                      }),
-                     job.get());
-    g_signal_connect(operation, "finished", G_CALLBACK(+[](WebKitPrintOperation* op, gpointer data) {
-                         std::unique_ptr<PrintJob> finished{static_cast<PrintJob*>(data)};
-                         finished->answer(nullptr);
-                         g_object_unref(op);
+                     job);
+    g_signal_connect(operation.get(), "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer data) {
+                         const std::unique_ptr<PrintJob> finished{static_cast<PrintJob*>(data)};
+                         finished->reply.answer(nullptr);
                      }),
-                     job.release());
-    if (ScriptedDialogs::active()) webkit_print_operation_print(operation);
+                     job);
+    if (ScriptedDialogs::active()) webkit_print_operation_print(operation.get());
 }
 
 void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
-    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-    std::string path = parsed ? g_uri_get_path(parsed) : "";
-    const bool own_host = parsed && g_strcmp0(g_uri_get_host(parsed), "verdel") == 0;
-    if (parsed) g_uri_unref(parsed);
+    const GUnique<GUri> parsed{g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)};
+    std::string path = parsed ? g_uri_get_path(parsed.get()) : "";
+    const bool own_host = parsed && g_strcmp0(g_uri_get_host(parsed.get()), "verdel") == 0;
     if (path.empty() || path == "/") path = "/index.html";
-    GBytes* bytes = own_host ? g_resources_lookup_data(("/app/verdel/ui" + path).c_str(),
-                                                       G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr)
-                             : nullptr;
+    const GUnique<GBytes> bytes{own_host ? g_resources_lookup_data(("/app/verdel/ui" + path).c_str(),
+                                                                   G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr)
+                                         : nullptr};
     if (!bytes) {
-        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri);
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+        const GUnique<GError> error{g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri)};
+        webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
-    const gsize size = g_bytes_get_size(bytes);
-    auto stream = GPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-    g_bytes_unref(bytes);
+    const gsize size = g_bytes_get_size(bytes.get());
+    auto stream = GPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
     auto response = GPtr<WebKitURISchemeResponse>::adopt(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     const char* type = mime_type_for(path);
     webkit_uri_scheme_response_set_content_type(response.get(), type);
-    // The header list replaces what the response knew, the type included.
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Type", type);
-    soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
-    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    // The header list replaces what the response knew, the type included;
+    // the response takes it over.
+    GUnique<SoupMessageHeaders> headers{soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE)};
+    soup_message_headers_append(headers.get(), "Content-Type", type);
+    soup_message_headers_append(headers.get(), "Content-Security-Policy", kContentSecurityPolicy);
+    soup_message_headers_append(headers.get(), "X-Content-Type-Options", "nosniff");
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers.release());
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 

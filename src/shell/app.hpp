@@ -12,7 +12,8 @@
 #include "core/commands.hpp"
 #include "core/startup.hpp"
 #include "shell/file_watcher.hpp"
-#include "shell/gobject_ptr.hpp"
+#include "shell/glib_owners.hpp"
+#include "shell/pending_reply.hpp"
 #include "shell/single_instance.hpp"
 
 namespace verdel::shell {
@@ -57,9 +58,9 @@ class App {
     // ends again within a minute.
     void page_ended(WebKitWebProcessTerminationReason reason);
 
-    void on_invoke(JSCValue* message, WebKitScriptMessageReply* reply);
-    void on_shell(JSCValue* message, WebKitScriptMessageReply* reply);
-    void print(WebKitScriptMessageReply* reply, JSCContext* context);
+    void on_invoke(JSCValue* message, PendingReply reply);
+    void on_shell(JSCValue* message, PendingReply reply);
+    void print(PendingReply reply);
 
     static void on_app_request(WebKitURISchemeRequest* request, gpointer self);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
