@@ -1,18 +1,13 @@
 #include "shell/app.hpp"
 
-#include <sys/random.h>
-
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <utility>
 
-#include "core/unicode.hpp"
-#include "shell/clipboard.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/page_dispatch.hpp"
+#include "shell/shell_services.hpp"
 #include "shell/trash.hpp"
-
-extern "C" GResource* verdel_ui_get_resource(void);
+#include "shell/web_view.hpp"
+#include "shell/window_frame.hpp"
 
 namespace verdel::shell {
 
@@ -20,126 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kOrigin = "app://verdel/";
-constexpr int kResizeBorder = 6;
-
-// Cursor names in the order of GdkWindowEdge.
-constexpr const char* kEdgeCursors[]{"nw-resize", "n-resize",  "ne-resize", "w-resize",
-                                     "e-resize",  "sw-resize", "s-resize",  "se-resize"};
-
-// Scripts come only from the program; inline styles are needed by the
-// editor; pictures may come from the web since the live view shows them.
-constexpr const char* kContentSecurityPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' http: https: data: blob:; font-src 'self' data:; connect-src 'self'; "
-    "object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'";
-
-const char* mime_type_for(const std::string& path) {
-    struct Entry {
-        const char* ext;
-        const char* type;
-    };
-    static constexpr Entry types[]{
-        {".html", "text/html"},    {".js", "text/javascript"}, {".css", "text/css"},
-        {".svg", "image/svg+xml"}, {".png", "image/png"},      {".json", "application/json"},
-        {".woff2", "font/woff2"},  {".woff", "font/woff"},     {".ico", "image/x-icon"},
-    };
-    for (const auto& e : types) {
-        if (path.ends_with(e.ext)) return e.type;
-    }
-    return "application/octet-stream";
-}
-
-json message_json(JSCValue* value) {
-    GUnique<char> text{jsc_value_to_json(value, 0)};
-    if (!text) return json{};
-    // A page string may hold a lone surrogate (pasted, or from a broken
-    // file); it arrives as U+FFFD rather than spoiling the whole request.
-    return json::parse(core::json_with_paired_surrogates(text.get()), nullptr, false);
-}
-
-// A fresh random key for the program's own page, as hex digits.
-std::string new_page_key() {
-    unsigned char bytes[16];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        for (auto& b : bytes) b = static_cast<unsigned char>(g_random_int());
-    }
-    std::string key;
-    for (const unsigned char b : bytes) {
-        key += "0123456789abcdef"[b >> 4];
-        key += "0123456789abcdef"[b & 15];
-    }
-    return key;
-}
-
 // How long after a crash of the page another one is taken as a loop.
 constexpr gint64 kCrashLoopWindowUs = 60 * G_USEC_PER_SEC;
-
-// One folder walk on GLib's worker pool, answered on the main thread.
-struct WorkerJob {
-    core::PreparedCommand command;
-    std::optional<PendingReply> reply;
-    core::Result<std::string> result = core::Error{"the job did not run"};
-};
-
-void run_on_worker(core::PreparedCommand command, PendingReply reply) {
-    auto task = GPtr<GTask>::adopt(g_task_new(
-        nullptr, nullptr,
-        +[](GObject*, GAsyncResult* res, gpointer) {
-            auto* job = static_cast<WorkerJob*>(g_task_get_task_data(G_TASK(res)));
-            // Taken out of the job so that it goes here, on the main thread,
-            // whichever thread lets the task go last.
-            PendingReply reply = std::move(*job->reply);
-            job->reply.reset();
-            reply.settle_json_text(job->result);
-        },
-        nullptr));
-    g_task_set_task_data(task.get(), new WorkerJob{std::move(command), std::move(reply)},
-                         destroy_data<WorkerJob>);
-    g_task_run_in_thread(
-        task.get(), +[](GTask* t, gpointer, gpointer data, GCancellable*) {
-            auto* job = static_cast<WorkerJob*>(data);
-            try {
-                job->result = job->command.run();
-            } catch (const std::exception& e) {
-                job->result = core::Error{std::string{"the folder job failed: "} + e.what()};
-            }
-            g_task_return_boolean(t, TRUE);
-        });
-}
-
-// The edge of a frameless window under a point of its view, if any.
-bool edge_at(GtkWindow* window, double x, double y, GdkWindowEdge& edge) {
-    if (gtk_window_is_maximized(window)) return false;
-    const int w = gtk_widget_get_allocated_width(GTK_WIDGET(window));
-    const int h = gtk_widget_get_allocated_height(GTK_WIDGET(window));
-    const bool left = x < kResizeBorder, right = x >= w - kResizeBorder;
-    const bool top = y < kResizeBorder, bottom = y >= h - kResizeBorder;
-    if (top && left)
-        edge = GDK_WINDOW_EDGE_NORTH_WEST;
-    else if (top && right)
-        edge = GDK_WINDOW_EDGE_NORTH_EAST;
-    else if (bottom && left)
-        edge = GDK_WINDOW_EDGE_SOUTH_WEST;
-    else if (bottom && right)
-        edge = GDK_WINDOW_EDGE_SOUTH_EAST;
-    else if (top)
-        edge = GDK_WINDOW_EDGE_NORTH;
-    else if (bottom)
-        edge = GDK_WINDOW_EDGE_SOUTH;
-    else if (left)
-        edge = GDK_WINDOW_EDGE_WEST;
-    else if (right)
-        edge = GDK_WINDOW_EDGE_EAST;
-    else
-        return false;
-    return true;
-}
-
-std::string text_arg(const json& args, const char* name) {
-    const auto found = args.find(name);
-    return found != args.end() && found->is_string() ? found->get<std::string>() : "";
-}
 
 }  // namespace
 
@@ -152,7 +29,6 @@ App::App(AppOptions options)
       host_{pending_, options_.folders, trash_to_desktop,
             [this](const std::vector<std::string>& paths) { watcher_.watch(paths); }},
       page_key_(new_page_key()) {
-    g_resources_register(verdel_ui_get_resource());
     build_web_view();
     build_window();
 }
@@ -160,76 +36,23 @@ App::App(AppOptions options)
 App::~App() = default;
 
 void App::build_web_view() {
-    const auto web_data = options_.data_dir / "webview";
-    const GUnique<char> cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
-    // The engine's helpers refuse to start on a data folder they cannot
-    // use; then the page's storage lasts for this run only.
-    std::error_code unusable;
-    std::filesystem::create_directories(web_data, unusable);
-    if (unusable) {
-        std::fprintf(stderr, "verdel: %s: %s; the page's storage is kept for this run only\n",
-                     web_data.c_str(), unusable.message().c_str());
-    }
-    auto manager = GPtr<WebKitWebsiteDataManager>::adopt(
-        unusable ? webkit_website_data_manager_new_ephemeral()
-                 : webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
-                                                   "base-cache-directory", cache.get(), nullptr));
-    context_ = GPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
-    webkit_web_context_set_sandbox_enabled(context_.get(), TRUE);
-    webkit_web_context_register_uri_scheme(context_.get(), "app", on_app_request, this, nullptr);
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
-    webkit_security_manager_register_uri_scheme_as_secure(security, "app");
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
-
-    auto content = GPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    // Requests are answered only when they carry this key, which only the
-    // top frame of the program's page is given: a frame inside the page, such
-    // as an iframe in a rendered document, cannot speak for the program.
-    const std::string key_script =
-        "Object.defineProperty(window, '__verdelHostKey', {value: '" + page_key_ + "'});";
-    const GUnique<WebKitUserScript> key{
-        webkit_user_script_new(key_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)};
-    webkit_user_content_manager_add_script(content.get(), key.get());
-    webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "invoke", nullptr);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "shell", nullptr);
-    g_signal_connect(content.get(), "script-message-with-reply-received::invoke",
-                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+    context_ = make_web_context(options_.data_dir);
+    const auto channels = make_page_channels(page_key_);
+    g_signal_connect(channels.get(), "script-message-with-reply-received::invoke",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
-                         static_cast<App*>(self)->on_invoke(value, {reply, jsc_value_get_context(value)});
+                         static_cast<App*>(self)->on_invoke(message, {reply, jsc_value_get_context(message)});
                          return TRUE;
                      }),
                      this);
-    g_signal_connect(content.get(), "script-message-with-reply-received::shell",
-                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+    g_signal_connect(channels.get(), "script-message-with-reply-received::shell",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self) -> gboolean {
-                         static_cast<App*>(self)->on_shell(value, {reply, jsc_value_get_context(value)});
+                         static_cast<App*>(self)->on_shell(message, {reply, jsc_value_get_context(message)});
                          return TRUE;
                      }),
                      this);
-
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                         "user-content-manager", content.get(), "is-controlled-by-automation",
-                                         options_.automation, nullptr));
-
-    WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    webkit_settings_set_enable_developer_extras(settings, options_.automation);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-    webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    // No pop-up windows: a request for one is answered with no view.
-    g_signal_connect(
-        view_, "create",
-        G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* { return nullptr; }),
-        nullptr);
-    // The page's own context menu is enough; the engine's reload and
-    // inspect entries would only confuse.
-    g_signal_connect(view_, "context-menu",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
-                                    gpointer) -> gboolean { return TRUE; }),
-                     nullptr);
+    view_ = make_web_view(context_.get(), channels.get(), options_.automation);
     g_signal_connect(view_, "web-process-terminated",
                      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
                          static_cast<App*>(self)->page_ended(reason);
@@ -261,17 +84,7 @@ void App::build_web_view() {
 }
 
 void App::build_window() {
-    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_window_set_title(window_, "Verdel");
-    gtk_window_set_default_size(window_, 1200, 800);
-    GdkGeometry hints{};
-    hints.min_width = 720;
-    hints.min_height = 480;
-    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
-    gtk_window_set_decorated(window_, FALSE);
-    gtk_window_set_icon_name(window_, "app.verdel.desktop");
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-
+    window_ = make_frameless_window(GTK_WIDGET(view_));
     g_signal_connect(window_, "delete-event",
                      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
                          static_cast<App*>(self)->request_close();
@@ -312,39 +125,10 @@ void App::build_window() {
             return FALSE;
         }),
         this);
-
-    // Without a native frame the window is resized from a thin band along its
-    // edges, taken before the page sees the press.
-    gtk_widget_add_events(GTK_WIDGET(view_), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
-    g_signal_connect(view_, "button-press-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer self) -> gboolean {
-                         auto* window = static_cast<App*>(self)->window_;
-                         GdkWindowEdge edge;
-                         if (event->button != 1 || event->type != GDK_BUTTON_PRESS ||
-                             !edge_at(window, event->x, event->y, edge)) {
-                             return FALSE;
-                         }
-                         gtk_window_begin_resize_drag(window, edge, 1, static_cast<int>(event->x_root),
-                                                      static_cast<int>(event->y_root), event->time);
-                         return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "motion-notify-event",
-                     G_CALLBACK(+[](GtkWidget* widget, GdkEventMotion* event, gpointer self) -> gboolean {
-                         auto* window = static_cast<App*>(self)->window_;
-                         GdkWindowEdge edge;
-                         if (!edge_at(window, event->x, event->y, edge)) return FALSE;
-                         GdkWindow* gdk = gtk_widget_get_window(widget);
-                         auto cursor = GPtr<GdkCursor>::adopt(
-                             gdk_cursor_new_from_name(gdk_window_get_display(gdk), kEdgeCursors[edge]));
-                         gdk_window_set_cursor(gdk, cursor.get());
-                         return TRUE;
-                     }),
-                     this);
 }
 
 void App::run() {
-    webkit_web_view_load_uri(view_, "app://verdel/index.html");
+    webkit_web_view_load_uri(view_, kPageUri);
     gtk_widget_show_all(GTK_WIDGET(window_));
     gtk_window_present(window_);
     gtk_main();
@@ -382,22 +166,6 @@ void App::emit(const std::string& event, const json& payload) {
                                         nullptr);
 }
 
-bool App::from_own_page() const {
-    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-    return uri != nullptr && std::strncmp(uri, kOrigin, std::strlen(kOrigin)) == 0;
-}
-
-std::optional<json> App::own_request(JSCValue* message) const {
-    if (!from_own_page()) return std::nullopt;
-    json request = message_json(message);
-    if (!request.is_object()) return std::nullopt;
-    const auto key = request.find("key");
-    if (key == request.end() || !key->is_string() || key->get_ref<const std::string&>() != page_key_) {
-        return std::nullopt;
-    }
-    return request;
-}
-
 void App::page_ended(WebKitWebProcessTerminationReason reason) {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !window_) return;
     const gint64 now = g_get_monotonic_time();
@@ -405,7 +173,7 @@ void App::page_ended(WebKitWebProcessTerminationReason reason) {
     last_crash_us_ = now;
     // The page restores the session, unsaved text included, as at start.
     if (!again) {
-        webkit_web_view_load_uri(view_, "app://verdel/index.html");
+        webkit_web_view_load_uri(view_, kPageUri);
         return;
     }
     const std::string reload = crash_notice_.value("reload", "再読み込み");
@@ -418,7 +186,7 @@ void App::page_ended(WebKitWebProcessTerminationReason reason) {
     show_dialog(window_, "message", options, [this, reload](core::Result<json> pressed) {
         if (!window_) return;
         if (pressed && *pressed == reload) {
-            webkit_web_view_load_uri(view_, "app://verdel/index.html");
+            webkit_web_view_load_uri(view_, kPageUri);
         } else {
             gtk_widget_destroy(GTK_WIDGET(window_));
         }
@@ -426,192 +194,16 @@ void App::page_ended(WebKitWebProcessTerminationReason reason) {
 }
 
 void App::on_invoke(JSCValue* message, PendingReply reply) {
-    const auto own = own_request(message);
-    if (!own) return reply.fail("request refused");
-    const json& request = *own;
-    const json name = request.value("name", json{});
-    if (!name.is_string()) return reply.fail("invalid request: no command name");
-    const json args = request.value("args", json::object());
-    auto prepared = core::prepare_command(name.get<std::string>(), args, host_);
-    if (!prepared) {
-        reply.fail(prepared.error());
-    } else if (prepared->runs == core::Runs::on_worker) {
-        run_on_worker(std::move(*prepared), std::move(reply));
-    } else {
-        reply.settle_json_text(prepared->run());
-    }
+    const auto request = own_request(message, view_, page_key_);
+    if (!request) return reply.fail("request refused");
+    run_host_command(*request, host_, std::move(reply));
 }
 
 void App::on_shell(JSCValue* message, PendingReply reply) {
-    const auto own = own_request(message);
-    if (!own || !window_) return reply.fail("request refused");
-    const json& request = *own;
-    const json name_value = request.value("name", json{});
-    const std::string name = name_value.is_string() ? name_value.get<std::string>() : "";
-    const json args = request.value("args", json::object());
-
-    if (name == "app_version") {
-        reply.answer(VERDEL_VERSION);
-    } else if (name == "path_separator") {
-        reply.answer(G_DIR_SEPARATOR_S);
-    } else if (name == "window_minimize") {
-        gtk_window_iconify(window_);
-        reply.answer(nullptr);
-    } else if (name == "window_toggle_maximize") {
-        if (gtk_window_is_maximized(window_))
-            gtk_window_unmaximize(window_);
-        else
-            gtk_window_maximize(window_);
-        reply.answer(nullptr);
-    } else if (name == "window_is_maximized") {
-        reply.answer(static_cast<bool>(gtk_window_is_maximized(window_)));
-    } else if (name == "window_close") {
-        reply.answer(nullptr);
-        request_close();
-    } else if (name == "window_destroy") {
-        reply.answer(nullptr);
-        gtk_widget_destroy(GTK_WIDGET(window_));
-    } else if (name == "window_set_title") {
-        gtk_window_set_title(window_, text_arg(args, "title").c_str());
-        reply.answer(nullptr);
-    } else if (name == "window_start_drag") {
-        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
-        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-        int x = 0, y = 0;
-        gdk_device_get_position(pointer, nullptr, &x, &y);
-        gtk_window_begin_move_drag(window_, 1, x, y, GDK_CURRENT_TIME);
-        reply.answer(nullptr);
-    } else if (name == "set_zoom") {
-        const auto factor = args.find("factor");
-        if (factor == args.end() || !factor->is_number() || *factor <= 0) {
-            return reply.fail("invalid zoom factor");
-        }
-        webkit_web_view_set_zoom_level(view_, factor->get<double>());
-        reply.answer(nullptr);
-    } else if (name == "dialog_open" || name == "dialog_save" || name == "dialog_message") {
-        std::string kind = name.substr(std::strlen("dialog_"));
-        if (kind == "open" && args.value("directory", false)) kind = "folder";
-        show_dialog(window_, kind, args,
-                    [reply](core::Result<json> result) mutable { reply.settle(result); });
-    } else if (name == "set_crash_notice") {
-        // The page's own words for the message shown when it keeps crashing,
-        // in the language it shows.
-        crash_notice_ = json::object();
-        for (const char* field : {"title", "message", "reload", "quit"}) {
-            crash_notice_[field] = text_arg(args, field);
-        }
-        reply.answer(nullptr);
-    } else if (name == "print") {
-        print(std::move(reply));
-    } else if (name == "clipboard_image" || name == "clipboard_html") {
-        auto answer_later = [reply](core::Result<json> result) mutable { reply.settle(result); };
-        if (name == "clipboard_image")
-            read_clipboard_image(answer_later);
-        else
-            read_clipboard_html(answer_later);
-    } else {
-        reply.fail("unknown shell service: " + name);
-    }
-}
-
-void App::print(PendingReply reply) {
-    auto operation = GPtr<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_));
-    auto page = GPtr<GtkPageSetup>::adopt(gtk_page_setup_new());
-    const GUnique<GtkPaperSize> a4{gtk_paper_size_new(GTK_PAPER_NAME_A4)};
-    gtk_page_setup_set_paper_size(page.get(), a4.get());
-    // The engine lays pages out inside these margins and ignores the page
-    // rule's own, so they repeat the print stylesheet's: 35 mm on top, 30 mm
-    // elsewhere.
-    gtk_page_setup_set_top_margin(page.get(), 35, GTK_UNIT_MM);
-    gtk_page_setup_set_left_margin(page.get(), 30, GTK_UNIT_MM);
-    gtk_page_setup_set_right_margin(page.get(), 30, GTK_UNIT_MM);
-    gtk_page_setup_set_bottom_margin(page.get(), 30, GTK_UNIT_MM);
-    webkit_print_operation_set_page_setup(operation.get(), page.get());
-
-    if (ScriptedDialogs::active()) {
-        auto target = ScriptedDialogs::next("print", json::object());
-        if (!target || !target->is_string()) {
-            return target ? reply.answer(nullptr) : reply.fail(target.error());
-        }
-        auto settings = GPtr<GtkPrintSettings>::adopt(gtk_print_settings_new());
-        const GUnique<char> uri{g_filename_to_uri(target->get<std::string>().c_str(), nullptr, nullptr)};
-        gtk_print_settings_set_printer(settings.get(), "Print to File");
-        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-        gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
-        webkit_print_operation_set_print_settings(operation.get(), settings.get());
-    } else if (webkit_print_operation_run_dialog(operation.get(), window_) ==
-               WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
-        return reply.answer(nullptr);
-    }
-    // The job keeps the operation until it ends with "finished", after
-    // "failed" when printing failed; the reply takes the first of the two.
-    struct PrintJob {
-        GPtr<WebKitPrintOperation> operation;
-        PendingReply reply;
-    };
-    auto* job = new PrintJob{operation, std::move(reply)};
-    g_signal_connect(operation.get(), "failed",
-                     G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer data) {
-                         static_cast<PrintJob*>(data)->reply.fail(error->message);
-                     }),
-                     job);
-    g_signal_connect(operation.get(), "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer data) {
-                         const std::unique_ptr<PrintJob> finished{static_cast<PrintJob*>(data)};
-                         finished->reply.answer(nullptr);
-                     }),
-                     job);
-    if (ScriptedDialogs::active()) webkit_print_operation_print(operation.get());
-}
-
-void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
-    const char* uri = webkit_uri_scheme_request_get_uri(request);
-    const GUnique<GUri> parsed{g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)};
-    std::string path = parsed ? g_uri_get_path(parsed.get()) : "";
-    const bool own_host = parsed && g_strcmp0(g_uri_get_host(parsed.get()), "verdel") == 0;
-    if (path.empty() || path == "/") path = "/index.html";
-    const GUnique<GBytes> bytes{own_host ? g_resources_lookup_data(("/app/verdel/ui" + path).c_str(),
-                                                                   G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr)
-                                         : nullptr};
-    if (!bytes) {
-        const GUnique<GError> error{g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found: %s", uri)};
-        webkit_uri_scheme_request_finish_error(request, error.get());
-        return;
-    }
-    const gsize size = g_bytes_get_size(bytes.get());
-    auto stream = GPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-    auto response = GPtr<WebKitURISchemeResponse>::adopt(
-        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
-    const char* type = mime_type_for(path);
-    webkit_uri_scheme_response_set_content_type(response.get(), type);
-    // The header list replaces what the response knew, the type included;
-    // the response takes it over.
-    GUnique<SoupMessageHeaders> headers{soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE)};
-    soup_message_headers_append(headers.get(), "Content-Type", type);
-    soup_message_headers_append(headers.get(), "Content-Security-Policy", kContentSecurityPolicy);
-    soup_message_headers_append(headers.get(), "X-Content-Type-Options", "nosniff");
-    webkit_uri_scheme_response_set_http_headers(response.get(), headers.release());
-    webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
-gboolean App::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                               gpointer self) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const std::string target = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && target.starts_with(kOrigin)) {
-        webkit_policy_decision_use(decision);
-        return TRUE;
-    }
-    // Web and mail links belong to the desktop's own handlers; the view
-    // itself never leaves the program's page.
-    if (target.starts_with("http://") || target.starts_with("https://") || target.starts_with("mailto:")) {
-        auto* app = static_cast<App*>(self);
-        gtk_show_uri_on_window(app->window_, target.c_str(), GDK_CURRENT_TIME, nullptr);
-    }
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
+    const auto request = own_request(message, view_, page_key_);
+    if (!request || !window_) return reply.fail("request refused");
+    run_shell_service(*request, {window_, view_, crash_notice_, [this] { request_close(); }},
+                      std::move(reply));
 }
 
 }  // namespace verdel::shell

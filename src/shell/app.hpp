@@ -51,20 +51,12 @@ class App {
     void build_window();
     void request_close();
     void emit_resized();
-    bool from_own_page() const;
-    // The request object of a message from the program's own top frame.
-    std::optional<nlohmann::json> own_request(JSCValue* message) const;
     // The page's web process ended: reload the page once, and ask when it
     // ends again within a minute.
     void page_ended(WebKitWebProcessTerminationReason reason);
 
     void on_invoke(JSCValue* message, PendingReply reply);
     void on_shell(JSCValue* message, PendingReply reply);
-    void print(PendingReply reply);
-
-    static void on_app_request(WebKitURISchemeRequest* request, gpointer self);
-    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
-                                     gpointer self);
 
     AppOptions options_;
     core::PendingOpen pending_;
