@@ -90,8 +90,13 @@ export function makeProfile() {
         .map((l) => JSON.parse(l));
     },
     remove() {
-      // The web engine's helper processes may still be writing as they go.
-      rmSync(root, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
+      // The web engine's helper processes may still be writing as they go;
+      // a folder they keep alive is left behind rather than failing the test.
+      try {
+        rmSync(root, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
+      } catch (error) {
+        console.error(`left behind: ${root} (${error.message})`);
+      }
     },
   };
 }
@@ -107,6 +112,24 @@ export async function resetViewZoom(app) {
        .then(() => requestAnimationFrame(() => done(null)), (e) => done(String(e)));`,
   );
   if (refused) throw new Error(`the web view's zoom could not be reset: ${refused}`);
+}
+
+/**
+ * Makes every driver command but a script fail after `ms` when the driver has
+ * not answered it: an input event the engine never finishes would otherwise
+ * hold the whole suite. Scripts have the driver's own script timeout.
+ */
+function answerWithin(driver, ms) {
+  const execute = driver.execute.bind(driver);
+  driver.execute = (command) => {
+    const name = command.getName();
+    if (name === "executeScript" || name === "executeAsyncScript") return execute(command);
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`the driver did not answer ${name} within ${ms / 1000} s`)), ms);
+    });
+    return Promise.race([execute(command), late]).finally(() => clearTimeout(timer));
+  };
 }
 
 /**
@@ -152,6 +175,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       }, 60000);
     }),
   ]).finally(() => clearTimeout(timer));
+  answerWithin(driver, 120000);
 
   const app = {
     profile,

@@ -36,7 +36,7 @@ App::App(AppOptions options)
 App::~App() = default;
 
 void App::build_web_view() {
-    context_ = make_web_context(options_.data_dir);
+    context_ = make_web_context(options_.data_dir, reads_);
     const auto channels = make_page_channels(page_key_);
     g_signal_connect(channels.get(), "script-message-with-reply-received::invoke",
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message,
@@ -202,7 +202,7 @@ void App::on_invoke(JSCValue* message, PendingReply reply) {
 void App::on_shell(JSCValue* message, PendingReply reply) {
     const auto request = own_request(message, view_, page_key_);
     if (!request || !window_) return reply.fail("request refused");
-    run_shell_service(*request, {window_, view_, crash_notice_, [this] { request_close(); }},
+    run_shell_service(*request, {window_, view_, reads_, crash_notice_, [this] { request_close(); }},
                       std::move(reply));
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/commands.hpp"
 #include "core/startup.hpp"
+#include "shell/file_reads.hpp"
 #include "shell/file_watcher.hpp"
 #include "shell/glib_owners.hpp"
 #include "shell/pending_reply.hpp"
@@ -64,6 +65,8 @@ class App {
     core::HostContext host_;
     GtkWindow* window_ = nullptr;  // owned by GTK once shown
     WebKitWebView* view_ = nullptr;
+    // Served by the context's scheme, so made before it and gone after it.
+    PendingReads reads_;
     GPtr<WebKitWebContext> context_;
     std::string page_key_;
     gint64 last_crash_us_ = 0;

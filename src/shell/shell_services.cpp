@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/params.hpp"
+#include "core/text_files.hpp"
 #include "shell/clipboard.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/printing.hpp"
+#include "shell/web_view.hpp"
 
 namespace verdel::shell {
 
@@ -135,6 +137,17 @@ const std::vector<Service>& service_table() {
                  target.crash_notice[field] = text_arg(args, field);
              }
              reply.answer(nullptr);
+         }},
+        // A file to be read through the page's own scheme, its bytes
+        // streamed rather than sent as one message.
+        {"open_read",
+         {{"path", Kind::path}},
+         [](const json& args, const ShellTarget& target, PendingReply reply) {
+             auto opened = core::open_for_reading(args.at("path").get<std::string>());
+             if (!opened) return reply.fail(opened.error());
+             const auto size = opened->size;
+             const std::string ticket = target.reads.add(std::move(*opened));
+             reply.answer(json{{"url", std::string{kPageOrigin} + "read/" + ticket}, {"size", size}});
          }},
         {"print",
          {},

@@ -6,15 +6,18 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "shell/file_reads.hpp"
 #include "shell/pending_reply.hpp"
 
 namespace verdel::shell {
 
-// What the shell services act on: the window, its view, and the texts of the
-// message shown when the page keeps crashing, which the page supplies.
+// What the shell services act on: the window, its view, the files opened for
+// the page to fetch, and the texts of the message shown when the page keeps
+// crashing, which the page supplies.
 struct ShellTarget {
     GtkWindow* window;
     WebKitWebView* view;
+    PendingReads& reads;
     nlohmann::json& crash_notice;
     // Asks the page to close, as the window's close button does.
     std::function<void()> request_close;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 extern "C" GResource* verdel_ui_get_resource(void);
 
@@ -32,11 +33,16 @@ const char* mime_type_for(const std::string& path) {
     return "application/octet-stream";
 }
 
-void serve_app_request(WebKitURISchemeRequest* request, gpointer) {
+void serve_app_request(WebKitURISchemeRequest* request, gpointer reads) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const GUnique<GUri> parsed{g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr)};
     std::string path = parsed ? g_uri_get_path(parsed.get()) : "";
     const bool own_host = parsed && g_strcmp0(g_uri_get_host(parsed.get()), "verdel") == 0;
+    constexpr std::string_view read_prefix = "/read/";
+    if (own_host && path.starts_with(read_prefix)) {
+        static_cast<PendingReads*>(reads)->serve(request, path.substr(read_prefix.size()));
+        return;
+    }
     if (path.empty() || path == "/") path = "/index.html";
     const GUnique<GBytes> bytes{own_host ? g_resources_lookup_data(("/app/verdel/ui" + path).c_str(),
                                                                    G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr)
@@ -86,7 +92,7 @@ gboolean decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebK
 
 }  // namespace
 
-GPtr<WebKitWebContext> make_web_context(const std::filesystem::path& data_dir) {
+GPtr<WebKitWebContext> make_web_context(const std::filesystem::path& data_dir, PendingReads& reads) {
     g_resources_register(verdel_ui_get_resource());
     const auto web_data = data_dir / "webview";
     const GUnique<char> cache{g_build_filename(g_get_user_cache_dir(), "app.verdel.desktop", nullptr)};
@@ -105,7 +111,7 @@ GPtr<WebKitWebContext> make_web_context(const std::filesystem::path& data_dir) {
     auto context =
         GPtr<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
     webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
-    webkit_web_context_register_uri_scheme(context.get(), "app", serve_app_request, nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(context.get(), "app", serve_app_request, &reads, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
     webkit_security_manager_register_uri_scheme_as_secure(security, "app");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");

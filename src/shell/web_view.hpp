@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "shell/file_reads.hpp"
 #include "shell/glib_owners.hpp"
 
 namespace verdel::shell {
@@ -13,9 +14,10 @@ namespace verdel::shell {
 inline constexpr const char* kPageOrigin = "app://verdel/";
 inline constexpr const char* kPageUri = "app://verdel/index.html";
 
-// A web context with the "app" scheme, whose storage is kept under
-// `data_dir`, or for this run only when that folder cannot be used.
-GPtr<WebKitWebContext> make_web_context(const std::filesystem::path& data_dir);
+// A web context with the "app" scheme, which serves the page and the
+// pending `reads`, and whose storage is kept under `data_dir`, or for this
+// run only when that folder cannot be used.
+GPtr<WebKitWebContext> make_web_context(const std::filesystem::path& data_dir, PendingReads& reads);
 
 // A view of `context` that stays on the program's page: navigation elsewhere
 // is refused, web and mail links go to the desktop's own handlers, pop-ups
