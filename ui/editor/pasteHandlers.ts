@@ -4,6 +4,7 @@
 
 import type { Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
+import { reportFailure } from "../platform/errors";
 import * as host from "../platform/host";
 import { firstImageFile, firstImagePath, readImageFile, type PastedImage } from "./pasteImage";
 import { convertLater, inlineHtmlLimit, pasteConversion } from "./pasteConversion";
@@ -43,7 +44,7 @@ async function insertImage(
   try {
     read = await image;
   } catch (error) {
-    console.error("the pasted image could not be read", error);
+    await reportFailure({ background: "the pasted image could not be read" }, error);
     return;
   }
   if (!read) return;

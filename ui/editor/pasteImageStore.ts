@@ -1,6 +1,7 @@
 // Where a pasted or dropped image goes: into the text as a data URL, or into a
 // new file beside the document, linked by a path relative to it.
 
+import { errorText } from "../platform/errors";
 import { baseName, dirName, stripMarkdownExtension } from "../platform/paths";
 import { dataUrlOf, imageExtForMime, type PastedImage } from "./pasteImage";
 
@@ -44,7 +45,7 @@ export async function storePastedImage(
     const name = await services.saveImageFile(plan.dir, plan.stem, imageExtForMime(image.mime), image.base64);
     return `![](${plan.prefix}${name})`;
   } catch (error) {
-    await services.showError(typeof error === "string" ? error : String(error)).catch(() => undefined);
+    await services.showError(errorText(error)).catch(() => undefined);
     return null;
   }
 }

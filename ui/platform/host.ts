@@ -30,7 +30,7 @@ function channel(name: Channel): MessageHandler {
     }
   ).webkit?.messageHandlers;
   const found = handlers?.[name];
-  if (!found) throw "the native host is not available";
+  if (!found) throw new Error("the native host is not available");
   return found;
 }
 
@@ -38,17 +38,17 @@ function channel(name: Channel): MessageHandler {
 // frame; frames inside the page never see it.
 const hostKey = (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "";
 
-// The engine rejects with an Error whose message is the host's text; callers
-// get that text itself, as the host wrote it.
+// The engine rejects with an Error whose message is the host's text, as the
+// host wrote it; anything else thrown on the way becomes one too.
 async function send(name: Channel, request: { name: string; args: object }): Promise<unknown> {
   try {
     return await channel(name).postMessage({ ...request, key: hostKey });
   } catch (error) {
-    throw error instanceof Error ? error.message : String(error);
+    throw error instanceof Error ? error : new Error(String(error));
   }
 }
 
-/** Runs one host command; rejects with exactly the host's error text. */
+/** Runs one host command; rejects with an Error whose message is exactly the host's text. */
 export function invoke<K extends keyof HostCommands>(
   name: K,
   ...[args]: CallArgs<HostCommands[K]>

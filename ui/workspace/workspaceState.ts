@@ -68,3 +68,13 @@ export function activeSaveFailure(state: WorkspaceState): string | null {
 export function windowTitle(path: string | null, dirty: boolean, untitled: string): string {
   return `${dirty ? "●" : ""}${path === null ? untitled : baseName(path)} - verdel`;
 }
+
+/** The failures without the one of tab `id`; the same record when it has none. */
+export function withoutSaveFailure(
+  failures: Readonly<Record<string, string>>,
+  id: string,
+): Readonly<Record<string, string>> {
+  if (!Object.hasOwn(failures, id)) return failures;
+  const { [id]: _, ...rest } = failures;
+  return rest;
+}
