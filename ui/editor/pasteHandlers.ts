@@ -4,8 +4,8 @@
 
 import type { Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { reportFailure } from "../platform/errors";
-import * as host from "../platform/host";
+import { reportFailure } from "../platform";
+import * as host from "../platform";
 import { firstImageFile, firstImagePath, readImageFile, type PastedImage } from "./pasteImage";
 import { convertLater, inlineHtmlLimit, pasteConversion } from "./pasteConversion";
 import { convertsHtml, finishedPasteText, looksLikeMarkdown, pastedText } from "./pasteText";

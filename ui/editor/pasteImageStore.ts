@@ -1,8 +1,7 @@
 // Where a pasted or dropped image goes: into the text as a data URL, or into a
 // new file beside the document, linked by a path relative to it.
 
-import { errorText } from "../platform/errors";
-import { baseName, dirName, stripMarkdownExtension } from "../platform/paths";
+import { errorText, baseName, dirName, stripMarkdownExtension } from "../platform";
 import { dataUrlOf, imageExtForMime, type PastedImage } from "./pasteImage";
 
 export type ImagePlan =

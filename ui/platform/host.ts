@@ -23,12 +23,18 @@ interface MessageHandler {
 
 type Channel = "invoke" | "shell";
 
+// The page's window; none where this module runs outside a web view (unit
+// tests), and then there is no host to answer or to hear from.
+const page = typeof window === "undefined" ? undefined : window;
+
 function channel(name: Channel): MessageHandler {
   const handlers = (
-    window as unknown as {
-      webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
-    }
-  ).webkit?.messageHandlers;
+    page as
+      | {
+          webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+        }
+      | undefined
+  )?.webkit?.messageHandlers;
   const found = handlers?.[name];
   if (!found) throw new Error("the native host is not available");
   return found;
@@ -36,7 +42,7 @@ function channel(name: Channel): MessageHandler {
 
 // The host answers only requests carrying the key it gives the page's top
 // frame; frames inside the page never see it.
-const hostKey = (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "";
+const hostKey = (page as { __verdelHostKey?: string } | undefined)?.__verdelHostKey ?? "";
 
 // The engine rejects with an Error whose message is the host's text, as the
 // host wrote it; anything else thrown on the way becomes one too.
@@ -85,7 +91,7 @@ const payloadCheck: { [E in HostEvent]: (payload: unknown) => HostEvents[E] | un
   "window-focus": () => null,
 };
 
-window.addEventListener("verdel-host-event", (event) => {
+page?.addEventListener("verdel-host-event", (event) => {
   const { event: name, payload } = (event as CustomEvent<{ event: HostEvent; payload: unknown }>).detail;
   const current = listeners.get(name);
   if (name === "close-requested" && (!current || current.size === 0)) {
@@ -174,5 +180,3 @@ export const readImageFile = (path: string) => invoke("read_image_file", { path 
  * own reading of a large page holds the page up for seconds.
  */
 export const clipboardHtml = () => shell("clipboard_html");
-
-export type * from "./hostApi";

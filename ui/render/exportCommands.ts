@@ -1,8 +1,15 @@
 // The export and print commands, given everything they use, so that the
 // workspace can run them for its active document.
 
-import { reportFailure } from "../platform/errors";
-import { baseName, dirName, joinPath, stripMarkdownExtension, withEnding, type FileEnding } from "../platform/paths";
+import {
+  reportFailure,
+  baseName,
+  dirName,
+  joinPath,
+  stripMarkdownExtension,
+  withEnding,
+  type FileEnding,
+} from "../platform";
 import type { DocumentStyleOptions } from "./documentCss";
 import { buildHtmlExport, buildWordExport } from "./exportDocuments";
 import { renderMarkdown } from "./renderMarkdown";

@@ -8,10 +8,9 @@
 // Every look at the disk and every write runs in one queue, so a save and
 // the report of that very save cannot overtake each other.
 
-import { decodeText, type DecodedText } from "../editor/codec";
+import { decodeText, type DecodedText } from "../editor";
 import { type TabMeta } from "./tabRecords";
-import { reportFailure } from "../platform/errors";
-import type { DiskStamp, HostEvents } from "../platform/hostApi";
+import { reportFailure, type DiskStamp, type HostEvents } from "../platform";
 import {
   assumedDiskRecord,
   diskRecordOf,

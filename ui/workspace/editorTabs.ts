@@ -5,9 +5,8 @@
 
 import { EditorState, StateEffect, Text } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import type { DecodedText, Eol } from "../editor/codec";
-import type { EditorHandle } from "../editor/MarkdownEditor";
-import { baseName } from "../platform/paths";
+import type { DecodedText, Eol, EditorHandle } from "../editor";
+import { baseName } from "../platform";
 import { reloadTransaction } from "./reloadText";
 import { newTabId, untitledTitle, type TabMeta } from "./tabRecords";
 import { activeTab, withoutSaveFailure, type WorkspaceState } from "./workspaceState";

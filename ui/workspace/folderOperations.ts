@@ -4,11 +4,9 @@
 // recent files following along.
 
 import type { EditorView } from "@codemirror/view";
-import { baseName, dirName, isSameOrInside } from "../platform/paths";
+import { baseName, dirName, isSameOrInside, reportFailure, type OpenDialogOptions, type SearchHit } from "../platform";
 import { untitledTitle, type TabMeta } from "./tabRecords";
 import { translate } from "../i18n";
-import { reportFailure } from "../platform/errors";
-import type { OpenDialogOptions, SearchHit } from "../platform/hostApi";
 import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "./entryPaths";
 import { createFolderSearch } from "./folderSearch";
 import { confirmBox, type MessageBox } from "./questions";

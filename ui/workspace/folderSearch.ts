@@ -3,8 +3,7 @@
 // but only the answer to the latest one is shown, so a slow answer to an
 // earlier query never replaces the hits of the query now in the box.
 
-import { reportFailure } from "../platform/errors";
-import type { SearchHit } from "../platform/hostApi";
+import { reportFailure, type SearchHit } from "../platform";
 
 export type { SearchHit };
 

@@ -2,8 +2,7 @@
 // in the interface language, and what their answers mean.
 
 import { translate } from "../i18n";
-import { reportFailure } from "../platform/errors";
-import type { MessageOptions, OverwriteQuestion } from "../platform/hostApi";
+import { reportFailure, type MessageOptions, type OverwriteQuestion } from "../platform";
 
 /** The host's message box: answers the label of the pressed button. */
 export type MessageBox = (message: string, options: MessageOptions) => Promise<string>;

@@ -2,8 +2,7 @@
 // brings it back (or an older version's draft), then opens a file handed
 // over at launch. Session writes wait until the restore attempt is over.
 
-import { reportFailure } from "../platform/errors";
-import { baseName } from "../platform/paths";
+import { reportFailure, baseName } from "../platform";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
 import type { DiskWatch } from "./diskWatch";
 import type { EditorTabs, TabStore } from "./editorTabs";

@@ -3,10 +3,9 @@
 // the tab, so a failing disk does not raise a box per pause in typing. Either
 // way the status bar shows the failure until a save succeeds.
 
-import { encodeText } from "../editor/codec";
+import { encodeText } from "../editor";
 import { translate } from "../i18n";
-import { errorText, reportFailure } from "../platform/errors";
-import { baseName, dirName, joinPath } from "../platform/paths";
+import { errorText, reportFailure, baseName, dirName, joinPath } from "../platform";
 import type { DiskWatch } from "./diskWatch";
 import type { EditorTabs, TabStore } from "./editorTabs";
 import { markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";

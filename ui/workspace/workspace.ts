@@ -5,12 +5,9 @@
 
 import { Text } from "@codemirror/state";
 import type { EditorView } from "@codemirror/view";
-import type { Eol } from "../editor/codec";
-import type { EditorHandle } from "../editor/MarkdownEditor";
+import type { Eol, EditorHandle } from "../editor";
 import { subscribeLocale, translate } from "../i18n";
-import { reportFailure } from "../platform/errors";
-import { baseName, isSameOrInside } from "../platform/paths";
-import { localStore } from "../platform/storage";
+import { reportFailure, baseName, isSameOrInside, localStore } from "../platform";
 import { createAutoSave } from "./autoSave";
 import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
 import { createEditorTabs, type CompanionPane } from "./editorTabs";

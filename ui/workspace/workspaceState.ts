@@ -2,7 +2,7 @@
 // dirty flag are read from its record, so they can never disagree with it.
 
 import type { Text } from "@codemirror/state";
-import { baseName } from "../platform/paths";
+import { baseName } from "../platform";
 import { type TabMeta } from "./tabRecords";
 import type { OutsideStatus } from "./diskVersions";
 import type { SearchHit } from "./folderSearch";
