@@ -2,11 +2,18 @@
 // dirty flag are read from its record, so they can never disagree with it.
 
 import type { Text } from "@codemirror/state";
-import { baseName } from "../platform/paths";
+import { baseName } from "../platform";
 import { type TabMeta } from "./tabRecords";
 import type { OutsideStatus } from "./diskVersions";
 import type { SearchHit } from "./folderSearch";
 import type { TreeNode } from "./folderTree";
+
+/** How far the read of a file being opened has come. */
+export interface OpeningFile {
+  readonly name: string;
+  /** Whole per cent of its bytes read. */
+  readonly percent: number;
+}
 
 export interface WorkspaceState {
   /** Creation order; empty only until the main editor exists. */
@@ -19,6 +26,8 @@ export interface WorkspaceState {
   readonly docText: Text;
   /** True while a save or save-as write is in flight. */
   readonly saving: boolean;
+  /** A large file being read for a tab, while it is read. */
+  readonly opening: OpeningFile | null;
   /** The host's text of each tab's last failed save, kept until a save of that tab succeeds. */
   readonly saveFailures: Readonly<Record<string, string>>;
   /** The working folder of the sidebar. */
@@ -67,4 +76,14 @@ export function activeSaveFailure(state: WorkspaceState): string | null {
 /** "●" for unsaved changes, the file name or the bare untitled text, then the product name. */
 export function windowTitle(path: string | null, dirty: boolean, untitled: string): string {
   return `${dirty ? "●" : ""}${path === null ? untitled : baseName(path)} - verdel`;
+}
+
+/** The failures without the one of tab `id`; the same record when it has none. */
+export function withoutSaveFailure(
+  failures: Readonly<Record<string, string>>,
+  id: string,
+): Readonly<Record<string, string>> {
+  if (!Object.hasOwn(failures, id)) return failures;
+  const { [id]: _, ...rest } = failures;
+  return rest;
 }
