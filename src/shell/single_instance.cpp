@@ -44,16 +44,12 @@ bool hand_over(const std::string& socket_name, const Launch& launch) {
 
 }  // namespace
 
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 core::Result<Acquired> SingleInstance::acquire(const std::filesystem::path& data_dir, const Launch& launch) {
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     const auto lock_path = data_dir / "instance.lock";
     const std::string name = socket_name_for(data_dir);
-    UniqueFd lock{::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    core::Fd lock{::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     if (!lock) {
         // Without the lock the channel alone tells whether another instance
         // runs; when none answers, this one runs alone.
@@ -75,7 +71,7 @@ core::Result<Acquired> SingleInstance::acquire(const std::filesystem::path& data
     return core::Error{"another instance holds " + lock_path.string() + " but does not answer"};
 }
 
-SingleInstance::SingleInstance(UniqueFd lock, std::string socket_name)
+SingleInstance::SingleInstance(core::Fd lock, std::string socket_name)
     : lock_(std::move(lock)), socket_name_(std::move(socket_name)) {}
 
 SingleInstance::~SingleInstance() {

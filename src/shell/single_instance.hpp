@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "core/text_files.hpp"
 #include "shell/glib_owners.hpp"
 
 namespace verdel::shell {
@@ -19,22 +20,6 @@ namespace verdel::shell {
 struct Launch {
     std::vector<std::string> args;
     std::string cwd;
-};
-
-// A file descriptor with one owner, closed when the owner goes.
-class UniqueFd {
-  public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&&) = delete;
-    UniqueFd(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
 };
 
 struct Primary;
@@ -64,11 +49,11 @@ class SingleInstance {
     core::Result<void> listen(Handler handler);
 
   private:
-    SingleInstance(UniqueFd lock, std::string socket_name);
+    SingleInstance(core::Fd lock, std::string socket_name);
 
     static gboolean on_incoming(GSocketService*, GSocketConnection*, GObject*, gpointer self);
 
-    UniqueFd lock_;
+    core::Fd lock_;
     std::string socket_name_;
     GPtr<GSocketService> service_;
     std::unique_ptr<Handler> handler_;
