@@ -2,14 +2,18 @@
 // workspace's tabs, with the menus, bars and dialogs.
 
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
-import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/formatState";
-import { FormatToolbar } from "../editor/FormatToolbar";
-import { tooLongToDraw } from "../editor/longLines";
-import type { MarkdownCommand } from "../editor/markdownCommands";
+import {
+  syntaxEdit,
+  type FormatName,
+  type SyntaxTarget,
+  FormatToolbar,
+  type MarkdownCommand,
+  SyntaxBar,
+  tooLongToDraw,
+} from "../editor";
 import { pastedImageHandler } from "./pastedImages";
-import { SyntaxBar } from "../editor/SyntaxBar";
 import { localeBinding } from "../i18n";
-import { buildPrintCss } from "../render/documentCss";
+import { buildPrintCss } from "../render";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
 import {
   AboutDialog,
