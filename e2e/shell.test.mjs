@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, waitFor, sleep, run } from "./harness.mjs";
+import { waitFor, sleep, run, withApp } from "./harness.mjs";
 
 const shell = (app, name, args = {}) =>
   app.driver.executeAsyncScript(
@@ -12,8 +12,7 @@ const shell = (app, name, args = {}) =>
   );
 
 test("the view stays on the program's page and runs only the program's scripts", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const start = await app.exec("return location.href;");
     assert.match(start, /^app:\/\/verdel\//);
 
@@ -43,15 +42,11 @@ test("the view stays on the program's page and runs only the program's scripts",
       `return [...document.styleSheets].filter((s) => s.href).map((s) => s.cssRules.length);`,
     );
     assert.ok(rules.length > 0 && rules.every((n) => n > 0), `rules per sheet: ${rules}`);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("window services answer the page", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     assert.deepEqual(await shell(app, "app_version"), { ok: true, value: "0.1.0" });
     assert.deepEqual(await shell(app, "path_separator"), { ok: true, value: "/" });
     assert.deepEqual(await shell(app, "window_set_title", { title: "● notes.md - Verdel" }), { ok: true, value: null });
@@ -82,15 +77,11 @@ test("window services answer the page", async () => {
       ok: false,
       error: "unknown shell service: no_such_service",
     });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("the frameless window is resized from its edges and corners", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const pid = await app.pid();
     const ids = await waitFor(
       async () => (await run("xdotool", ["search", "--pid", String(pid), "--name", "Verdel"])).stdout.trim(),
@@ -141,8 +132,5 @@ test("the frameless window is resized from its edges and corners", async () => {
       { message: "the window to shrink" },
     );
     assert.equal(shrunk.WIDTH, 720);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
