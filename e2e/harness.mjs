@@ -95,8 +95,13 @@ export function makeProfile() {
         .map((l) => JSON.parse(l));
     },
     remove() {
-      // The web engine's helper processes may still be writing as they go.
-      rmSync(root, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
+      // The web engine's helper processes may still be writing as they go;
+      // a folder they keep alive is left behind rather than failing the test.
+      try {
+        rmSync(root, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
+      } catch (error) {
+        console.error(`left behind: ${root} (${error.message})`);
+      }
     },
   };
 }

@@ -256,15 +256,20 @@ describe("wordifyTaskLists", () => {
   });
 });
 
-function hostAnswering(answers: Partial<Record<string, () => Promise<unknown>>>) {
-  const calls: { name: string; args?: Record<string, unknown> }[] = [];
-  const invoke = vi.fn(async (name: string, args?: Record<string, unknown>) => {
-    calls.push({ name, args });
-    const answer = answers[name];
-    if (!answer) throw new Error(`unexpected host command ${name}`);
-    return answer();
-  });
-  return { invoke, calls };
+function hostAnswering(defaultSaveDir?: () => Promise<string>) {
+  const calls: string[] = [];
+  const host: Pick<ExportHost, "defaultSaveDir" | "writeTextFile"> = {
+    defaultSaveDir: async () => {
+      calls.push("defaultSaveDir");
+      if (!defaultSaveDir) throw new Error("unexpected host call defaultSaveDir");
+      return defaultSaveDir();
+    },
+    writeTextFile: async (path) => {
+      calls.push(`writeTextFile ${path}`);
+      throw new Error("unexpected host call writeTextFile");
+    },
+  };
+  return { host, calls };
 }
 
 describe("exportDirectory", () => {
@@ -277,13 +282,13 @@ describe("exportDirectory", () => {
     ["the default folder for a path without a separator", "a.md", "/home/u/work", defaultDir],
     ["the default folder for an empty open folder", null, "", defaultDir],
   ])("is %s", async (_case, path, folder, expected) => {
-    const host = hostAnswering({ default_save_dir: async () => defaultDir });
+    const { host } = hostAnswering(async () => defaultDir);
     expect(await exportDirectory(path, folder, host)).toBe(expected);
   });
 
   test("passes on the host's failure", async () => {
-    const host = hostAnswering({ default_save_dir: () => Promise.reject("unknown path") });
-    await expect(exportDirectory(null, null, host)).rejects.toBe("unknown path");
+    const { host } = hostAnswering(() => Promise.reject(new Error("unknown path")));
+    await expect(exportDirectory(null, null, host)).rejects.toThrow("unknown path");
   });
 });
 
@@ -322,7 +327,8 @@ describe("export commands", () => {
     const boxes: { message: string; title: string; kind: string }[] = [];
     const all: ExportServices = {
       host: {
-        invoke: host.invoke ?? (async () => null),
+        defaultSaveDir: host.defaultSaveDir ?? (async () => "/unused"),
+        writeTextFile: host.writeTextFile ?? (async () => null),
         saveDialog:
           host.saveDialog ??
           (async (request) => {
@@ -366,12 +372,12 @@ describe("export commands", () => {
   ])(
     "%#: the dialog offers the document's name in its folder; cancelling ends silently",
     async (command, defaultPath, title, filters, ending) => {
-      const host = hostAnswering({});
-      const { all, dialogs, boxes } = services({ invoke: host.invoke });
+      const { host, calls } = hostAnswering();
+      const { all, dialogs, boxes } = services(host);
       await command(source("/home/u/docs/note.md", "/home/u/work"), all);
       // The dialog is told the ending, so that it checks the name that is written.
       expect(dialogs).toEqual([{ title, defaultPath, filters, ending }]);
-      expect(host.calls).toEqual([]);
+      expect(calls).toEqual([]);
       expect(boxes).toEqual([]);
     },
   );
@@ -386,8 +392,8 @@ describe("export commands", () => {
     [exportHtml, "error.exportHtmlFailed"],
     [exportWord, "error.exportWordFailed"],
   ])("%#: a failure to find a folder shows the host's text in an error box, with no dialog", async (command, title) => {
-    const host = hostAnswering({ default_save_dir: () => Promise.reject("unknown path") });
-    const { all, dialogs, boxes } = services({ invoke: host.invoke });
+    const { host } = hostAnswering(() => Promise.reject(new Error("unknown path")));
+    const { all, dialogs, boxes } = services(host);
     await command(source(null, null), all);
     expect(dialogs).toEqual([]);
     expect(boxes).toEqual([{ message: "unknown path", title, kind: "error" }]);
@@ -395,10 +401,10 @@ describe("export commands", () => {
 
   test("a failure after the dialog ends in the error box and writes nothing", async () => {
     // Here the failure is the missing DOM for sanitising; a failed write ends the same way.
-    const host = hostAnswering({});
-    const { all, boxes } = services({ invoke: host.invoke, saveDialog: async () => "/tmp/out" });
+    const { host, calls } = hostAnswering();
+    const { all, boxes } = services({ ...host, saveDialog: async () => "/tmp/out" });
     await exportWord(source("/home/u/docs/note.md", null), all);
-    expect(host.calls).toEqual([]);
+    expect(calls).toEqual([]);
     expect(boxes).toHaveLength(1);
     expect(boxes[0].title).toBe("error.exportWordFailed");
     expect(boxes[0].message).not.toBe("");

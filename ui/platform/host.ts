@@ -1,45 +1,21 @@
 // The page's one bridge to the native host. Every other module reaches the
-// host, its dialogs and its window through the functions exported here.
+// host, its dialogs and its window through the functions exported here; the
+// names, arguments and answers come from the maps in hostApi.
 
-export type HostEvent = "open-file" | "window-resized" | "close-requested" | "file-changed" | "window-focus";
-
-export interface FileFilter {
-  name: string;
-  extensions: string[];
-}
-
-export interface OpenDialogOptions {
-  filters?: FileFilter[];
-  /** Pick a folder instead of a file. */
-  directory?: boolean;
-  defaultPath?: string;
-  title?: string;
-}
-
-/** A question asked before an existing file is replaced; "{name}" in the message becomes the file's name. */
-export interface OverwriteQuestion {
-  title: string;
-  message: string;
-  cancel: string;
-  replace: string;
-}
-
-export interface SaveDialogOptions {
-  title?: string;
-  defaultPath?: string;
-  filters?: FileFilter[];
-  /** The ending the page gives the chosen name; the dialog answers the name with it. */
-  ending?: { readonly add: string; readonly keep: readonly string[] };
-  /** Asks about the final name (ending included) before it replaces a file; declining returns to the dialog. */
-  overwrite?: OverwriteQuestion;
-}
-
-export interface MessageOptions {
-  title: string;
-  kind: "info" | "warning" | "error";
-  /** "okCancel" answers "Ok" or "Cancel"; "ok" answers "Ok"; a list answers the pressed label. */
-  buttons?: "ok" | "okCancel" | string[];
-}
+import type {
+  CallArgs,
+  CrashNotice,
+  DiskStamp,
+  FileChange,
+  HostCommands,
+  HostEvent,
+  HostEvents,
+  HostImage,
+  MessageOptions,
+  OpenDialogOptions,
+  SaveDialogOptions,
+  ShellServices,
+} from "./hostApi";
 
 interface MessageHandler {
   postMessage(message: unknown): Promise<unknown>;
@@ -64,27 +40,50 @@ const hostKey = (window as unknown as { __verdelHostKey?: string }).__verdelHost
 
 // The engine rejects with an Error whose message is the host's text; callers
 // get that text itself, as the host wrote it.
-async function send<T>(name: Channel, request: { name: string; args: Record<string, unknown> }): Promise<T> {
+async function send(name: Channel, request: { name: string; args: object }): Promise<unknown> {
   try {
-    return (await channel(name).postMessage({ ...request, key: hostKey })) as T;
+    return await channel(name).postMessage({ ...request, key: hostKey });
   } catch (error) {
     throw error instanceof Error ? error.message : String(error);
   }
 }
 
 /** Runs one host command; rejects with exactly the host's error text. */
-export function invoke<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
-  return send<T>("invoke", { name, args });
+export function invoke<K extends keyof HostCommands>(
+  name: K,
+  ...[args]: CallArgs<HostCommands[K]>
+): Promise<HostCommands[K]["result"]> {
+  return send("invoke", { name, args: args ?? {} }) as Promise<HostCommands[K]["result"]>;
 }
 
-function shell<T = unknown>(name: string, args: Record<string, unknown> = {}): Promise<T> {
-  return send<T>("shell", { name, args });
+function shell<K extends keyof ShellServices>(
+  name: K,
+  ...[args]: CallArgs<ShellServices[K]>
+): Promise<ShellServices[K]["result"]> {
+  return send("shell", { name, args: args ?? {} }) as Promise<ShellServices[K]["result"]>;
 }
 
 // ---- events -----------------------------------------------------------------
 
-type Listener = (payload: unknown) => void;
+type Listener = (payload: never) => void;
 const listeners = new Map<HostEvent, Set<Listener>>();
+
+/** The payload of "file-changed", when it is one. */
+function fileChange(payload: unknown): FileChange | null {
+  if (typeof payload !== "object" || payload === null) return null;
+  const { path, kind } = payload as Record<string, unknown>;
+  if (typeof path !== "string" || (kind !== "changed" && kind !== "deleted" && kind !== "created")) return null;
+  return { path, kind };
+}
+
+// What each event must carry to reach its listeners; anything else is dropped.
+const payloadCheck: { [E in HostEvent]: (payload: unknown) => HostEvents[E] | undefined } = {
+  "open-file": (payload) => (typeof payload === "string" && payload !== "" ? payload : undefined),
+  "window-resized": (payload) => payload as HostEvents["window-resized"],
+  "close-requested": () => null,
+  "file-changed": (payload) => fileChange(payload) ?? undefined,
+  "window-focus": () => null,
+};
 
 window.addEventListener("verdel-host-event", (event) => {
   const { event: name, payload } = (event as CustomEvent<{ event: HostEvent; payload: unknown }>).detail;
@@ -94,11 +93,14 @@ window.addEventListener("verdel-host-event", (event) => {
     void destroyWindow();
     return;
   }
-  for (const listener of [...(current ?? [])]) listener(payload);
+  const check = payloadCheck[name] as ((payload: unknown) => unknown) | undefined;
+  const checked = check?.(payload);
+  if (checked === undefined) return;
+  for (const listener of [...(current ?? [])]) (listener as (payload: unknown) => void)(checked);
 });
 
 /** Listens to a host event until the returned function is called. */
-export function listen(event: HostEvent, listener: Listener): () => void {
+export function listen<E extends HostEvent>(event: E, listener: (payload: HostEvents[E]) => void): () => void {
   let set = listeners.get(event);
   if (!set) listeners.set(event, (set = new Set()));
   set.add(listener);
@@ -109,109 +111,68 @@ export function listen(event: HostEvent, listener: Listener): () => void {
 
 // ---- files changed outside the program ------------------------------------
 
-/** What the disk holds at a path: a stamp that changes with every version of the file. */
-export type DiskStamp = { stamp: string; mtime: number } | null | { error: string };
-
 /** The stamps of the files at `paths`, in order; null where no file is. */
-export async function fileStamps(paths: readonly string[]): Promise<DiskStamp[]> {
-  const answer = await invoke<unknown>("file_stamps", { paths });
-  if (!Array.isArray(answer) || answer.length !== paths.length) throw "file_stamps gave no list";
-  return answer as DiskStamp[];
-}
+export const fileStamps = (paths: readonly string[]): Promise<DiskStamp[]> => invoke("file_stamps", { paths });
 
 /** Replaces the files the host watches; each change to one comes as "file-changed". */
-export function watchFiles(paths: readonly string[]): Promise<null> {
-  return invoke<null>("watch_files", { paths });
-}
-
-/** The payload of "file-changed", when it is one. */
-export function fileChange(payload: unknown): { path: string; kind: "changed" | "deleted" | "created" } | null {
-  if (typeof payload !== "object" || payload === null) return null;
-  const { path, kind } = payload as Record<string, unknown>;
-  if (typeof path !== "string" || (kind !== "changed" && kind !== "deleted" && kind !== "created")) return null;
-  return { path, kind };
-}
+export const watchFiles = (paths: readonly string[]) => invoke("watch_files", { paths });
 
 // ---- dialogs ----------------------------------------------------------------
 
 /** The chosen path, or null when the dialog was cancelled. */
-export function openDialog(options: OpenDialogOptions = {}): Promise<string | null> {
-  return shell<string | null>("dialog_open", { ...options });
-}
+export const openDialog = (options: OpenDialogOptions = {}) => shell("dialog_open", { ...options });
 
 /** The chosen path, or null when the dialog was cancelled. */
-export function saveDialog(options: SaveDialogOptions = {}): Promise<string | null> {
-  return shell<string | null>("dialog_save", { ...options });
-}
+export const saveDialog = (options: SaveDialogOptions = {}) => shell("dialog_save", { ...options });
 
 /** The label of the pressed button. */
-export function messageBox(message: string, options: MessageOptions): Promise<string> {
-  return shell<string>("dialog_message", { message, ...options });
-}
-
-/** A confirmation: true when the user pressed OK. */
-export async function confirmBox(message: string, title: string): Promise<boolean> {
-  return (await messageBox(message, { title, kind: "warning", buttons: "okCancel" })) === "Ok";
-}
+export const messageBox = (message: string, options: MessageOptions) =>
+  shell("dialog_message", { message, ...options });
 
 // ---- window and view --------------------------------------------------------
 
-export const minimizeWindow = () => shell<null>("window_minimize");
-export const toggleMaximizeWindow = () => shell<null>("window_toggle_maximize");
+export const minimizeWindow = () => shell("window_minimize");
+export const toggleMaximizeWindow = () => shell("window_toggle_maximize");
 /** Asks to close: the window emits "close-requested" first. */
-export const closeWindow = () => shell<null>("window_close");
+export const closeWindow = () => shell("window_close");
 /** Ends the window without a close request. */
-export const destroyWindow = () => shell<null>("window_destroy");
-export const setWindowTitle = (title: string) => shell<null>("window_set_title", { title });
-export const isWindowMaximized = () => shell<boolean>("window_is_maximized");
+export const destroyWindow = () => shell("window_destroy");
+export const setWindowTitle = (title: string) => shell("window_set_title", { title });
+export const isWindowMaximized = () => shell("window_is_maximized");
 /** Starts moving the window with the pointer; call it once the mouse moves with the button held. */
-export const startWindowDrag = () => shell<null>("window_start_drag");
+export const startWindowDrag = () => shell("window_start_drag");
 /** The web view's own zoom factor (1 = 100 %). */
-export const setViewZoom = (factor: number) => shell<null>("set_zoom", { factor });
+export const setViewZoom = (factor: number) => shell("set_zoom", { factor });
 /** Prints the page through the print dialog, which also offers PDF output. */
-export const printPage = () => shell<null>("print");
+export const printPage = () => shell("print");
 
-/** The texts of the host's message for a page that keeps crashing, in the page's language. */
-export interface CrashNotice {
-  title: string;
-  message: string;
-  reload: string;
-  quit: string;
-}
+export const setCrashNotice = (notice: CrashNotice) => shell("set_crash_notice", { ...notice });
 
-export const setCrashNotice = (notice: CrashNotice) => shell<null>("set_crash_notice", { ...notice });
-
-export function appVersion(): Promise<string> {
-  return shell<string>("app_version");
-}
+export const appVersion = () => shell("app_version");
 
 let separator: Promise<string> | undefined;
 
 /** The host's path separator. */
 export function pathSeparator(): Promise<string> {
-  separator ??= shell<string>("path_separator");
+  separator ??= shell("path_separator");
   return separator;
 }
 
 // ---- images from outside the page --------------------------------------------
 
-/** An image as the host hands it over: its type and its bytes in Base64. */
-export interface HostImage {
-  mime: string;
-  base64: string;
-}
-
 /**
  * The image on the desktop clipboard, or null when it holds none. The engine's
  * paste event carries no data for a clipboard that holds only a picture.
  */
-export const clipboardImage = () => shell<HostImage | null>("clipboard_image");
+export const clipboardImage = (): Promise<HostImage | null> => shell("clipboard_image");
 
 /** Reads a regular image file by its path, e.g. one dropped from a file manager. */
-export const readImageFile = (path: string) => invoke<HostImage>("read_image_file", { path });
+export const readImageFile = (path: string) => invoke("read_image_file", { path });
 
 /**
  * The HTML on the desktop clipboard as it was put there, or null. The engine's
  * own reading of a large page holds the page up for seconds.
  */
-export const clipboardHtml = () => shell<string | null>("clipboard_html");
+export const clipboardHtml = () => shell("clipboard_html");
+
+export type * from "./hostApi";

@@ -17,7 +17,9 @@ export interface SaveDialogRequest {
 
 /** The host services an export uses. */
 export interface ExportHost {
-  invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** The folder a save dialog starts in when nothing else gives one. */
+  defaultSaveDir(): Promise<string>;
+  writeTextFile(path: string, contents: string): Promise<unknown>;
   /** The chosen path, asked about before it replaces a file; nothing when cancelled. */
   saveDialog(options: SaveDialogRequest): Promise<string | null | undefined>;
   messageBox(message: string, options: { title: string; kind: "error" }): Promise<unknown>;
@@ -44,13 +46,10 @@ export interface ExportSource {
 export async function exportDirectory(
   path: string | null,
   folder: string | null,
-  host: Pick<ExportHost, "invoke">,
+  host: Pick<ExportHost, "defaultSaveDir">,
 ): Promise<string> {
   const chosen = path ? dirName(path) : folder;
-  if (chosen) return chosen;
-  const fallback = await host.invoke("default_save_dir");
-  if (typeof fallback !== "string") throw new Error("default_save_dir returned no folder path");
-  return fallback;
+  return chosen || host.defaultSaveDir();
 }
 
 /** The exported file's name without extension. */
@@ -104,7 +103,7 @@ async function runExport(format: ExportFormat, source: ExportSource, services: E
       fontFamily: source.fontFamily,
       fontSizePx: source.fontSize,
     });
-    await services.host.invoke("write_text_file", { path, contents });
+    await services.host.writeTextFile(path, contents);
   } catch (error) {
     await services.host
       .messageBox(errorText(error), { title: services.translate(format.failureTitleKey), kind: "error" })

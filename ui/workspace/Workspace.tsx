@@ -37,6 +37,7 @@ import { useAppTheme } from "./settingsTheme";
 import { EditorPanes } from "./EditorPanes";
 import { FontSelect, LayoutSelect, useCtrlWheelZoom, ZoomControl } from "./ViewControls";
 import { useWindowShortcuts } from "./windowShortcuts";
+import { bridgeHost } from "./bridgeHost";
 import { createWorkspace } from "./workspace";
 import { workspaceCommandTable, type WorkspaceDialog } from "./workspaceCommands";
 import { activeDirty, activeOutsideStatus, activeSaveFailure, activeTab, currentPath } from "./workspaceState";
@@ -58,7 +59,7 @@ const noFormats: ReadonlySet<FormatName> = new Set();
 const noTarget: SyntaxTarget = { from: 0, to: 0, text: "" };
 
 export function Workspace({ settingsStore }: WorkspaceProps) {
-  const [workspace] = useState(() => createWorkspace(settingsStore));
+  const [workspace] = useState(() => createWorkspace(settingsStore, bridgeHost));
   const state = useSyncExternalStore(workspace.subscribe, workspace.get);
   const settings = useSettings(settingsStore);
   const { locale } = localeBinding();

@@ -10,7 +10,7 @@
 
 import { decodeText, type DecodedText } from "../editor/codec";
 import { type TabMeta } from "./tabRecords";
-import * as host from "../platform/host";
+import type { DiskStamp, HostEvents } from "../platform/hostApi";
 import {
   assumedDiskRecord,
   diskRecordOf,
@@ -39,6 +39,15 @@ export interface DiskWatchHost {
   confirmOverwrite(path: string): Promise<boolean>;
   /** The title of the tab that shows a file's version on disk. */
   diskVersionTitle(path: string): string;
+}
+
+/** The host calls the watch makes. */
+export interface DiskAccess {
+  readTextFile(path: string): Promise<string>;
+  writeTextFile(path: string, contents: string): Promise<unknown>;
+  fileStamps(paths: readonly string[]): Promise<DiskStamp[]>;
+  watchFiles(paths: readonly string[]): Promise<unknown>;
+  listen<E extends "file-changed" | "window-focus">(event: E, listener: (payload: HostEvents[E]) => void): () => void;
 }
 
 export type OutsideChoice = "reload" | "keepMine" | "compare";
@@ -71,14 +80,9 @@ export interface DiskWatch {
 
 export const noStatuses: OutsideStatuses = {};
 
-async function lookAt(path: string): Promise<host.DiskStamp> {
-  const [look] = await host.fileStamps([path]);
-  return look;
-}
+const isError = (look: DiskStamp): look is { error: string } => look !== null && "error" in look;
 
-const isError = (look: host.DiskStamp): look is { error: string } => look !== null && "error" in look;
-
-export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
+export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): DiskWatch {
   const records = new Map<string, DiskRecord>();
   // The disk version a "changed" tab was judged against, for "keep mine".
   const seen = new Map<string, DiskRecord>();
@@ -86,6 +90,11 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
   const queued = new Set<string>();
   let queue: Promise<unknown> = Promise.resolve();
   let watched = "";
+
+  async function lookAt(path: string): Promise<DiskStamp> {
+    const [look] = await host.fileStamps([path]);
+    return look;
+  }
 
   function exclusive<T>(job: () => Promise<T>): Promise<T> {
     const run = queue.then(job);
@@ -107,8 +116,7 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
 
   async function read(path: string): Promise<DiskFile> {
     const look = await lookAt(path).catch(() => null);
-    const raw = await host.invoke<unknown>("read_text_file", { path });
-    if (typeof raw !== "string") throw new Error(`read_text_file gave no text for ${path}`);
+    const raw = await host.readTextFile(path);
     const stamped = look !== null && !isError(look) ? look : null;
     return { ...decodeText(raw), stamp: stamped?.stamp ?? "", mtime: stamped?.mtime ?? null, hash: hashText(raw) };
   }
@@ -155,7 +163,7 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
     const path = tabById(id)?.path;
     const known = records.get(id);
     if (!path || !known) return null;
-    let look: host.DiskStamp;
+    let look: DiskStamp;
     try {
       look = await lookAt(path);
     } catch (error) {
@@ -249,10 +257,7 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
   return {
     start() {
       const stops = [
-        host.listen("file-changed", (payload) => {
-          const change = host.fileChange(payload);
-          if (change) schedule(fileTabIds(change.path));
-        }),
+        host.listen("file-changed", (change) => schedule(fileTabIds(change.path))),
         host.listen("window-focus", () => schedule(fileTabIds())),
       ];
       return () => {
@@ -286,14 +291,14 @@ export function createDiskWatch(workspace: DiskWatchHost): DiskWatch {
     write(id, path, contents, byUser) {
       return exclusive(async () => {
         if (!(await mayWrite(id, path, byUser))) return false;
-        await host.invoke("write_text_file", { path, contents });
+        await host.writeTextFile(path, contents);
         await written(id, path, contents);
         return true;
       });
     },
     writeAs(id, path, contents) {
       return exclusive(async () => {
-        await host.invoke("write_text_file", { path, contents });
+        await host.writeTextFile(path, contents);
         await written(id, path, contents);
       });
     },

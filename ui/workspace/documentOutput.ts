@@ -25,7 +25,8 @@ export interface DocumentOutput {
 
 const services: ExportServices = {
   host: {
-    invoke: (name, args) => host.invoke(name, args),
+    defaultSaveDir: () => host.invoke("default_save_dir"),
+    writeTextFile: (path, contents) => host.invoke("write_text_file", { path, contents }),
     saveDialog: (request) =>
       host.saveDialog({
         title: request.title,

@@ -7,14 +7,27 @@ import type { EditorView } from "@codemirror/view";
 import { baseName, dirName, isSameOrInside } from "../platform/paths";
 import { untitledTitle, type TabMeta } from "./tabRecords";
 import { translate } from "../i18n";
-import * as host from "../platform/host";
 import { errorText } from "../platform/errors";
+import type { OpenDialogOptions, SearchHit } from "../platform/hostApi";
 import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "./entryPaths";
-import { createFolderSearch, type SearchHit } from "./folderSearch";
+import { createFolderSearch } from "./folderSearch";
+import { confirmBox, type MessageBox } from "./questions";
 import { storeShowAll, type TreeNode } from "./folderTree";
 import type { WorkspaceState } from "./workspaceState";
 
 export const lastFolderKey = "lastFolder";
+
+/** The host calls the folder operations make. */
+export interface FolderAccess {
+  readDirTree(path: string, showAll: boolean): Promise<readonly TreeNode[]>;
+  searchDir(dir: string, query: string): Promise<readonly SearchHit[]>;
+  createFile(dir: string, name: string): Promise<string>;
+  createFolder(dir: string, name: string): Promise<unknown>;
+  renamePath(from: string, name: string): Promise<string>;
+  trashPath(path: string): Promise<unknown>;
+  openDialog(options: OpenDialogOptions): Promise<string | null>;
+  messageBox: MessageBox;
+}
 
 export interface FolderContext {
   get(): WorkspaceState;
@@ -24,6 +37,7 @@ export interface FolderContext {
   setRecentFiles(list: readonly string[]): void;
   view(): EditorView | null;
   storage: Storage | null;
+  host: FolderAccess;
 }
 
 export interface FolderOperations {
@@ -41,16 +55,17 @@ export interface FolderOperations {
   stop(): void;
 }
 
-async function showError(error: unknown): Promise<void> {
-  await host
-    .messageBox(errorText(error), { title: translate("fs.errorTitle"), kind: "error" })
-    .catch((boxError: unknown) => console.error("the error box failed", error, boxError));
-}
-
 export function createFolderOperations(context: FolderContext): FolderOperations {
-  const { get, set, storage } = context;
+  const { get, set, storage, host } = context;
+
+  async function showError(error: unknown): Promise<void> {
+    await host
+      .messageBox(errorText(error), { title: translate("fs.errorTitle"), kind: "error" })
+      .catch((boxError: unknown) => console.error("the error box failed", error, boxError));
+  }
+
   const search = createFolderSearch(
-    (dir, query) => host.invoke<readonly SearchHit[]>("search_dir", { dir, query }),
+    (dir, query) => host.searchDir(dir, query),
     (view) =>
       set({
         ...(view.results !== undefined ? { searchResults: view.results } : {}),
@@ -63,10 +78,9 @@ export function createFolderOperations(context: FolderContext): FolderOperations
     const { folder, showAll } = get();
     if (!folder) return;
     try {
-      const tree = await host.invoke<unknown>("read_dir_tree", { path: folder, showAll });
-      if (!Array.isArray(tree)) throw new Error("read_dir_tree gave no list");
+      const tree = await host.readDirTree(folder, showAll);
       // A listing of a folder that has since been replaced is of no use.
-      if (get().folder === folder) set({ tree: tree as TreeNode[], treeFailed: false });
+      if (get().folder === folder) set({ tree, treeFailed: false });
     } catch (error) {
       console.error("could not list", folder, error);
       if (get().folder === folder) set({ treeFailed: true });
@@ -133,23 +147,22 @@ export function createFolderOperations(context: FolderContext): FolderOperations
   async function createEntry(dir: string, name: string, asFolder: boolean): Promise<void> {
     try {
       if (asFolder) {
-        await host.invoke("create_folder", { dir, name });
+        await host.createFolder(dir, name);
         await refreshTree();
         return;
       }
-      const path = await host.invoke<unknown>("create_file", { dir, name });
+      const path = await host.createFile(dir, name);
       await refreshTree();
-      if (typeof path === "string") await context.openPath(path);
+      await context.openPath(path);
     } catch (error) {
       await showError(error);
     }
   }
 
   async function renameEntry(from: string, name: string, isFolder: boolean): Promise<void> {
-    let to: unknown;
+    let to: string;
     try {
-      to = await host.invoke<unknown>("rename_path", { from, name });
-      if (typeof to !== "string") throw new Error("rename_path gave no path");
+      to = await host.renamePath(from, name);
     } catch (error) {
       await showError(error);
       return;
@@ -169,7 +182,8 @@ export function createFolderOperations(context: FolderContext): FolderOperations
   async function trashEntry(node: TreeNode): Promise<void> {
     let confirmed: boolean;
     try {
-      confirmed = await host.confirmBox(
+      confirmed = await confirmBox(
+        host.messageBox,
         translate("sidebar.confirmTrash", { name: node.name }),
         translate("dialog.delete"),
       );
@@ -179,7 +193,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
     }
     if (!confirmed) return;
     try {
-      await host.invoke("trash_path", { path: node.path });
+      await host.trashPath(node.path);
     } catch (error) {
       await showError(error);
       return;

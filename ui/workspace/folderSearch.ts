@@ -3,12 +3,9 @@
 // but only the answer to the latest one is shown, so a slow answer to an
 // earlier query never replaces the hits of the query now in the box.
 
-export interface SearchHit {
-  readonly path: string;
-  readonly name: string;
-  readonly line: number;
-  readonly text: string;
-}
+import type { SearchHit } from "../platform/hostApi";
+
+export type { SearchHit };
 
 export interface SearchView {
   readonly results: readonly SearchHit[];

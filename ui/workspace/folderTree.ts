@@ -1,12 +1,6 @@
 // The working folder's tree as the host lists it.
 
-export interface TreeNode {
-  readonly name: string;
-  readonly path: string;
-  readonly is_dir: boolean;
-  /** Null for anything that is not a folder. */
-  readonly children: readonly TreeNode[] | null;
-}
+export type { TreeNode } from "../platform/hostApi";
 
 export const showAllKey = "showAll";
 

@@ -17,8 +17,7 @@ export function pastedImageHandler(
     const { imageMode, imagePlacement } = settings.get();
     const tabId = workspace.get().activeTabId;
     const text = await storePastedImage(image, imagePlan(imageMode, imagePlacement, currentPath(workspace.get())), {
-      saveImageFile: (dir, stem, ext, dataBase64) =>
-        host.invoke<string>("save_image_file", { dir, stem, ext, dataBase64 }),
+      saveImageFile: (dir, stem, ext, dataBase64) => host.invoke("save_image_file", { dir, stem, ext, dataBase64 }),
       showError: (message) => host.messageBox(message, { title: translate("fs.errorTitle"), kind: "error" }),
     });
     // The link is relative to the document it was made for; another tab

@@ -2,19 +2,22 @@
 // in the interface language, and what their answers mean.
 
 import { translate } from "../i18n";
-import * as host from "../platform/host";
+import type { MessageOptions, OverwriteQuestion } from "../platform/hostApi";
+
+/** The host's message box: answers the label of the pressed button. */
+export type MessageBox = (message: string, options: MessageOptions) => Promise<string>;
 
 export type CloseAnswer = "save" | "discard" | "cancel";
 
 /** Save / Don't save / Cancel for a tab with unsaved text; a box that fails to show counts as Cancel. */
-export async function askToSaveBeforeClosing(name: string): Promise<CloseAnswer> {
+export async function askToSaveBeforeClosing(messageBox: MessageBox, name: string): Promise<CloseAnswer> {
   const cancel = translate("dialog.cancel");
   const discard = translate("dialog.dontSave");
   const save = translate("dialog.save");
   let pressed: string;
   try {
     // The cancelling choice first: closing the box without a button counts as it.
-    pressed = await host.messageBox(translate("dialog.closeUnsaved", { name }), {
+    pressed = await messageBox(translate("dialog.closeUnsaved", { name }), {
       title: translate("fs.confirmTitle"),
       kind: "warning",
       buttons: [cancel, discard, save],
@@ -29,10 +32,10 @@ export async function askToSaveBeforeClosing(name: string): Promise<CloseAnswer>
 }
 
 /** True when the user agrees to drop another tab's unsaved text for the file about to be written. */
-export async function confirmReplacingOpenTab(name: string): Promise<boolean> {
+export async function confirmReplacingOpenTab(messageBox: MessageBox, name: string): Promise<boolean> {
   const replace = translate("dialog.replace");
   try {
-    const pressed = await host.messageBox(translate("dialog.replaceOpenTab", { name }), {
+    const pressed = await messageBox(translate("dialog.replaceOpenTab", { name }), {
       title: translate("fs.confirmTitle"),
       kind: "warning",
       buttons: [translate("dialog.cancel"), replace],
@@ -44,8 +47,13 @@ export async function confirmReplacingOpenTab(name: string): Promise<boolean> {
   }
 }
 
+/** An OK / Cancel question: true when the user pressed OK. */
+export async function confirmBox(messageBox: MessageBox, message: string, title: string): Promise<boolean> {
+  return (await messageBox(message, { title, kind: "warning", buttons: "okCancel" })) === "Ok";
+}
+
 /** The texts with which a save dialog asks before replacing an existing file; "{name}" is left for the dialog. */
-export function replaceFileQuestion(): host.OverwriteQuestion {
+export function replaceFileQuestion(): OverwriteQuestion {
   return {
     title: translate("fs.confirmTitle"),
     message: translate("dialog.replaceFile"),

@@ -120,7 +120,7 @@ export interface SettingsFile {
 export const storageKey = "settings";
 
 export const hostSettingsFile: SettingsFile = {
-  load: () => invoke<string | null>("load_settings_file"),
+  load: () => invoke("load_settings_file"),
   save: (contents) => invoke("save_settings_file", { contents }),
 };
 

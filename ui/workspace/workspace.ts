@@ -10,11 +10,10 @@ import { baseName, dirName, isSameOrInside, joinPath } from "../platform/paths";
 import { newTabId, resetUntitledCounter, untitledTitle, type TabMeta } from "./tabRecords";
 import type { EditorHandle } from "../editor/MarkdownEditor";
 import { subscribeLocale, translate } from "../i18n";
-import * as host from "../platform/host";
 import { errorText } from "../platform/errors";
 import { createAutoSave } from "./autoSave";
 import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
-import { askToSaveBeforeClosing, confirmReplacingOpenTab, replaceFileQuestion } from "./questions";
+import { askToSaveBeforeClosing, confirmBox, confirmReplacingOpenTab, replaceFileQuestion } from "./questions";
 import { parseDraft, takeStoredDraft, usableDraftSource } from "./draft";
 import { markdownEnding, suggestedFileName, withMarkdownEnding } from "./fileNames";
 import { createFolderOperations, type FolderOperations } from "./folderOperations";
@@ -23,10 +22,10 @@ import { loadRecentFiles, storeRecentFiles, withRecent, withoutRecent } from "./
 import { buildSessionSnapshot, parseSession, restoreTabs, serializeSession, type StoredSession } from "./session";
 import { createSessionWriter } from "./sessionWriter";
 import { localStore } from "../platform/storage";
-import type { SettingsStore } from "./settingsStore";
 import { reloadTransaction } from "./reloadText";
 import { readTextZoom, steppedTextZoom, storeTextZoom } from "./textZoom";
 import { activeDirty, activeTab, currentPath, windowTitle, type WorkspaceState } from "./workspaceState";
+import type { WorkspaceHost } from "./workspaceHost";
 
 export const closeWaitMs = 1500;
 
@@ -92,16 +91,29 @@ export interface Workspace {
   requestClose(): void;
 }
 
-const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-
-async function showError(message: string, title: string): Promise<void> {
-  await host
-    .messageBox(message, { title, kind: "error" })
-    .catch((boxError: unknown) => console.error("the error box failed:", message, boxError));
+/** The one setting the workspace follows. */
+export interface WorkspaceSettings {
+  get(): { readonly autoSave: boolean };
+  subscribe(listener: () => void): () => void;
 }
 
-export function createWorkspace(settings: SettingsStore): Workspace {
-  const storage = localStore();
+const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+/**
+ * The workspace over `host`. `storage` keeps the preferences of this web view
+ * (recent files, text zoom, the sidebar's choices).
+ */
+export function createWorkspace(
+  settings: WorkspaceSettings,
+  host: WorkspaceHost,
+  storage: Storage | null = localStore(),
+): Workspace {
+  async function showError(message: string, title: string): Promise<void> {
+    await host
+      .messageBox(message, { title, kind: "error" })
+      .catch((boxError: unknown) => console.error("the error box failed:", message, boxError));
+  }
+
   let state: WorkspaceState = {
     tabs: [],
     activeTabId: "",
@@ -137,20 +149,27 @@ export function createWorkspace(settings: SettingsStore): Workspace {
 
   const sessionWriter = createSessionWriter(
     () => serializeSession(buildSession()),
-    (contents) => host.invoke("save_session", { contents }),
+    (contents) => host.saveSession(contents),
   );
-  const disk = createDiskWatch({
-    tabs: () => state.tabs,
-    textOf,
-    statuses: () => state.outside,
-    setStatuses: (outside) => set({ outside }),
-    setDirty: (id, dirty) => updateTab(id, { dirty }),
-    reload: reloadTab,
-    openReadOnly,
-    confirmOverwrite: (path) =>
-      host.confirmBox(translate("disk.confirmOverwrite", { name: baseName(path) }), translate("fs.confirmTitle")),
-    diskVersionTitle: (path) => translate("disk.diskVersion", { name: baseName(path) }),
-  });
+  const disk = createDiskWatch(
+    {
+      tabs: () => state.tabs,
+      textOf,
+      statuses: () => state.outside,
+      setStatuses: (outside) => set({ outside }),
+      setDirty: (id, dirty) => updateTab(id, { dirty }),
+      reload: reloadTab,
+      openReadOnly,
+      confirmOverwrite: (path) =>
+        confirmBox(
+          host.messageBox,
+          translate("disk.confirmOverwrite", { name: baseName(path) }),
+          translate("fs.confirmTitle"),
+        ),
+      diskVersionTitle: (path) => translate("disk.diskVersion", { name: baseName(path) }),
+    },
+    host,
+  );
   // A file changed or deleted on disk is not written to until the user says so.
   const autoSave = createAutoSave(
     () =>
@@ -284,7 +303,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       try {
         // The question is about the tab on show.
         switchTab(id);
-        const answer = await askToSaveBeforeClosing(tab.title);
+        const answer = await askToSaveBeforeClosing(host.messageBox, tab.title);
         if (answer === "cancel" || !tabById(id)) return;
         if (answer === "save") {
           switchTab(id);
@@ -487,11 +506,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     try {
       const name = tab.path !== null ? baseName(tab.path) : suggestedFileName(state.docText.toString());
       let folder = tab.path !== null ? dirName(tab.path) : state.folder;
-      if (!folder) {
-        const fallback = await host.invoke<unknown>("default_save_dir");
-        if (typeof fallback !== "string") throw new Error("default_save_dir gave no folder");
-        folder = fallback;
-      }
+      folder ||= await host.defaultSaveDir();
       const chosen = await host.saveDialog({
         title: translate("menu.saveAs"),
         defaultPath: joinPath(folder, name, await host.pathSeparator()),
@@ -504,7 +519,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
       // Another tab on this file is closed once the file holds this tab's
       // text; unsaved text of its own is dropped only when the user agrees.
       const holder = state.tabs.find((other) => other.id !== id && other.path === path);
-      if (holder?.dirty && !(await confirmReplacingOpenTab(holder.title))) return false;
+      if (holder?.dirty && !(await confirmReplacingOpenTab(host.messageBox, holder.title))) return false;
       const target = tabById(id);
       if (!target) return false;
       const revision = revisionOf(id);
@@ -572,9 +587,9 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   async function restoreSession(): Promise<boolean> {
     const handle = editor;
     if (!handle) return false;
-    let stored: unknown;
+    let stored: string | null;
     try {
-      stored = await host.invoke<unknown>("load_session");
+      stored = await host.loadSession();
     } catch {
       return false;
     }
@@ -620,7 +635,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   async function applyDraft(): Promise<void> {
     let draft: unknown;
     try {
-      draft = parseDraft(await host.invoke<string | null>("load_draft"));
+      draft = parseDraft(await host.loadDraft());
     } catch {
       draft = undefined;
     }
@@ -643,8 +658,8 @@ export function createWorkspace(settings: SettingsStore): Workspace {
   async function startUp(): Promise<void> {
     let pending: string | null = null;
     try {
-      const taken = await host.invoke<unknown>("take_opened_file");
-      if (typeof taken === "string" && taken !== "") pending = taken;
+      const taken = await host.takeOpenedFile();
+      if (taken !== null && taken !== "") pending = taken;
     } catch {
       // No pending file.
     }
@@ -691,6 +706,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
     setRecentFiles,
     view: () => editor?.view ?? null,
     storage,
+    host,
   });
 
   function setTextZoom(zoom: number): void {
@@ -708,9 +724,7 @@ export function createWorkspace(settings: SettingsStore): Workspace {
 
   function start(): () => void {
     const stops = [
-      host.listen("open-file", (payload) => {
-        if (typeof payload === "string" && payload !== "") void openPath(payload);
-      }),
+      host.listen("open-file", (path) => void openPath(path)),
       host.listen("close-requested", () => void answerCloseRequest()),
       disk.start(),
       subscribeLocale(updateTitle),
