@@ -1,7 +1,7 @@
 // Local storage held in memory for unit tests, with switches that make its
 // reads or writes throw as a blocked or full storage does in the web view.
 
-export class MemoryStorage {
+export class MemoryStorage implements Storage {
   readonly items = new Map<string, string>();
   /** Every write that went through, in order. */
   readonly written: [key: string, value: string][] = [];
@@ -14,6 +14,18 @@ export class MemoryStorage {
 
   constructor(initial: Readonly<Record<string, string>> = {}) {
     for (const [key, value] of Object.entries(initial)) this.items.set(key, value);
+  }
+
+  get length(): number {
+    return this.items.size;
+  }
+
+  key(index: number): string | null {
+    return [...this.items.keys()][index] ?? null;
+  }
+
+  clear(): void {
+    this.items.clear();
   }
 
   getItem(key: string): string | null {
