@@ -10,7 +10,7 @@
  * "library": a key the editor library or the web view binds itself, listed
  * here only for its label.
  */
-export type KeyScope = "window" | "editor" | "library";
+type KeyScope = "window" | "editor" | "library";
 
 export const commandKeys = [
   { command: "toggle_sidebar", key: "Mod-Shift-b", scope: "window" },
@@ -68,7 +68,7 @@ export function keyOf(command: KeyCommand): string {
 }
 
 /** A chord as the interface writes it: "Mod-Shift-s" becomes "Ctrl+Shift+S". */
-export function chordLabel(key: string): string {
+function chordLabel(key: string): string {
   return key
     .split("-")
     .map((part) => (part === "Mod" ? "Ctrl" : part.length === 1 ? part.toUpperCase() : part))
