@@ -120,6 +120,24 @@ export async function resetViewZoom(app) {
 }
 
 /**
+ * Makes every driver command but a script fail after `ms` when the driver has
+ * not answered it: an input event the engine never finishes would otherwise
+ * hold the whole suite. Scripts have the driver's own script timeout.
+ */
+function answerWithin(driver, ms) {
+  const execute = driver.execute.bind(driver);
+  driver.execute = (command) => {
+    const name = command.getName();
+    if (name === "executeScript" || name === "executeAsyncScript") return execute(command);
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`the driver did not answer ${name} within ${ms / 1000} s`)), ms);
+    });
+    return Promise.race([execute(command), late]).finally(() => clearTimeout(timer));
+  };
+}
+
+/**
  * Starts the program (through WebKitWebDriver) and waits for its page.
  *
  * The driver places pointer actions as if the web view were at 100 %, so once
@@ -162,6 +180,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       }, 60000);
     }),
   ]).finally(() => clearTimeout(timer));
+  answerWithin(driver, 120000);
 
   const app = {
     profile,

@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync, existsSync, mkdirSync } from "node:fs";
 import { join, relative } from "node:path";
 import { run, waitFor, BINARY, isAlive, withApp, withProfile } from "./harness.mjs";
-import { placeCaretAtEnd, type, waitForActiveFile, windowTitle } from "./workspace-helpers.mjs";
+import { editorText, placeCaretAtEnd, type, waitForActiveFile, windowTitle } from "./workspace-helpers.mjs";
 
 /** The web processes below the program's process. */
 async function webProcesses(app) {
@@ -203,5 +203,41 @@ test("a crashed page is reloaded with its unsaved text; a second crash within a 
     await crashThePage(app);
     await waitFor(() => !isAlive(pid), { timeout: 30000, message: "the program to end" });
     assert.match(readFileSync(session, "utf8"), /kept across the crash/);
+  });
+});
+
+test("a file streams to the page once per ticket, whole and decoded across its pieces", async () => {
+  await withApp({}, async (app) => {
+    // Multi-byte characters fall across the pieces the stream is cut into.
+    const text = "\ufeff" + "あ😀é\r\n".repeat(300000);
+    const file = join(app.profile.files, "big.md");
+    writeFileSync(file, text);
+    const fetched = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const shell = (name, args) => window.webkit.messageHandlers.shell.postMessage({ name, args, key: window.__verdelHostKey });
+       const bytes = async (url) => { try { return (await (await fetch(url)).arrayBuffer()).byteLength; } catch { return "refused"; } };
+       (async () => {
+         const { url, size } = await shell("open_read", { path: arguments[0] });
+         const first = await bytes(url);
+         const again = await bytes(url);
+         const guessed = await bytes(url.replace(/[0-9a-f]$/, (d) => (d === "0" ? "1" : "0")));
+         const missing = await shell("open_read", { path: arguments[0] + ".gone" }).then(() => "opened", (e) => e.message);
+         return { size, first, again, guessed, missing };
+       })().then(done, (e) => done(String(e)));`,
+      file,
+    );
+    const size = Buffer.byteLength(text);
+    assert.deepEqual(fetched, {
+      size,
+      first: size,
+      again: "refused",
+      guessed: "refused",
+      missing: "No such file or directory (os error 2)",
+    });
+
+    assert.equal((await app.secondLaunch([file])).status, 0);
+    await waitForActiveFile(app, file);
+    const shown = await editorText(app);
+    assert.ok(shown === text.slice(1).replace(/\r\n/g, "\n"), "the editor shows the file's text");
   });
 });

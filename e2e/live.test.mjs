@@ -81,11 +81,12 @@ test("marks stay hidden wherever the caret is, and the caret steps over each hid
     await type(app, Key.BACK_SPACE);
     const unbolded = doc.replace("**bold**", "**bold");
     await waitForText(app, unbolded);
-    assert.equal((await shownLines(app))[0], "**bold text");
+    // The parse of the changed line may finish a frame after the text on a busy machine.
+    await waitFor(async () => (await shownLines(app))[0] === "**bold text", { message: "the unmatched marks as text" });
     await placeCaret(app, unbolded.indexOf("# Title") + 2);
     await type(app, Key.BACK_SPACE);
     await waitForText(app, unbolded.replace("# Title", "Title"));
-    assert.equal((await shownLines(app))[1], "Title");
+    await waitFor(async () => (await shownLines(app))[1] === "Title", { message: "the heading as plain text" });
     await undo(app);
     await undo(app);
     await waitForText(app, doc);

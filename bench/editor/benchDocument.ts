@@ -44,8 +44,17 @@ const blocks: readonly ((n: number) => string[])[] = [
   (n) => [`![picture ${n}](images/picture-${n % 10}.png) ![dot](data:image/png;base64,${payload})`, ""],
 ];
 
+/** The document's lines, block by block, so that a large one can be written out as it is made. */
+export function* benchLines(lineCount: number): Generator<string> {
+  let count = 0;
+  for (let n = 0; count < lineCount; n++) {
+    for (const line of blocks[n % blocks.length](n)) {
+      if (count++ === lineCount) return;
+      yield line;
+    }
+  }
+}
+
 export function benchDocument(lineCount: number): string {
-  const lines: string[] = [];
-  for (let n = 0; lines.length < lineCount; n++) lines.push(...blocks[n % blocks.length](n));
-  return lines.slice(0, lineCount).join("\n");
+  return [...benchLines(lineCount)].join("\n");
 }

@@ -9,7 +9,8 @@ const unmeasured = [
   ["key press to painted frame, real keys, live layout vs bare editor, 1 MB", 1.5],
   ["marks drawn within 2 frames after a jump into an unparsed region, 10 MB", null],
   ["open a 10 MB file to the first interactive frame vs bare editor", 1.2],
-  ["open a 100 MB file vs bare editor (time; peak memory target 1.5)", 1.2],
+  ["open a 100 MB file to the first interactive frame vs bare editor", 1.2],
+  ["peak memory opening a 100 MB file vs bare editor", 1.5],
   ["keystroke on a 20 MB single-line file vs bare editor", 2],
 ];
 

@@ -17,24 +17,6 @@ namespace verdel::core {
 
 namespace {
 
-// Owns one file descriptor.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Closing can report a deferred write error, so writers close explicitly.
-    int close() { return ::close(std::exchange(fd_, -1)); }
-
-  private:
-    int fd_;
-};
-
 // 0, or the errno value of the first failing write.
 int write_fully(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -221,7 +203,7 @@ Result<void> write_in_place(const std::string& target, std::string_view bytes) {
 
 }  // namespace
 
-Result<std::string> read_all_bytes(const std::filesystem::path& path) {
+Result<OpenedFile> open_for_reading(const std::filesystem::path& path) {
     // Opening a named pipe without O_NONBLOCK waits for a writer.
     Fd fd{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (!fd) return os_error(errno);
@@ -232,7 +214,13 @@ Result<std::string> read_all_bytes(const std::filesystem::path& path) {
     if (static_cast<std::uint64_t>(st.st_size) > max_file_size) return Error{file_too_large_text};
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return os_error(errno);
-    return read_to_end(fd.get(), static_cast<std::size_t>(st.st_size));
+    return OpenedFile{std::move(fd), static_cast<std::uint64_t>(st.st_size)};
+}
+
+Result<std::string> read_all_bytes(const std::filesystem::path& path) {
+    auto file = open_for_reading(path);
+    if (!file) return Error{file.error()};
+    return read_to_end(file->fd.get(), static_cast<std::size_t>(file->size));
 }
 
 Result<void> write_all_bytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/result.hpp"
 
@@ -24,6 +27,42 @@ inline constexpr const char* not_a_regular_file_text = "通常のファイルで
 inline constexpr const char* file_too_large_text = "ファイルが大きすぎます（上限 256 MiB）";
 
 Result<std::string> read_text_file(const std::string& path);
+
+// Owns one file descriptor.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Hands the descriptor to a new owner.
+    int release() { return std::exchange(fd_, -1); }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closing can report a deferred write error, so writers close explicitly.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+  private:
+    int fd_;
+};
+
+// A regular file open for reading, and its size when it was opened.
+struct OpenedFile {
+    Fd fd;
+    std::uint64_t size;
+};
+
+// Opens a regular file of at most `max_file_size` bytes for reading, with
+// the refusals of `read_all_bytes`; the caller reads it at its own pace.
+Result<OpenedFile> open_for_reading(const std::filesystem::path& path);
 
 // Replaces the file at `path` (through symbolic links, at their target) with
 // `contents`: the text goes to a new file in the same folder, which is

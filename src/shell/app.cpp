@@ -1,12 +1,15 @@
 #include "shell/app.hpp"
 
+#include <gio/gunixinputstream.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "core/text_files.hpp"
 #include "core/unicode.hpp"
 #include "shell/clipboard.hpp"
 #include "shell/dialogs.hpp"
@@ -581,6 +584,19 @@ void App::on_shell(JSCValue* message, WebKitScriptMessageReply* reply) {
             crash_notice_[field] = text_arg(args, field);
         }
         answer(nullptr);
+    } else if (name == "open_read") {
+        // A file to be read through the page's own scheme: its bytes stream
+        // to the page instead of travelling as one message, so the page can
+        // show its progress and never holds a second copy as JSON.
+        auto opened = core::open_for_reading(text_arg(args, "path"));
+        if (!opened) {
+            webkit_script_message_reply_return_error_message(reply, opened.error().c_str());
+            return;
+        }
+        std::string ticket = new_page_key();
+        answer(json{{"url", std::string(kOrigin) + "read/" + ticket}, {"size", opened->size}});
+        if (reads_.size() >= kPendingReads) reads_.erase(reads_.begin());
+        reads_.emplace_back(std::move(ticket), std::move(*opened));
     } else if (name == "print") {
         print(reply, context);
     } else if (name == "clipboard_image" || name == "clipboard_html") {
@@ -650,12 +666,16 @@ void App::print(WebKitScriptMessageReply* reply, JSCContext* context) {
     if (ScriptedDialogs::active()) webkit_print_operation_print(operation);
 }
 
-void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
+void App::on_app_request(WebKitURISchemeRequest* request, gpointer self) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
     std::string path = parsed ? g_uri_get_path(parsed) : "";
     const bool own_host = parsed && g_strcmp0(g_uri_get_host(parsed), "verdel") == 0;
     if (parsed) g_uri_unref(parsed);
+    if (own_host && path.starts_with("/read/")) {
+        static_cast<App*>(self)->serve_read(request, path.substr(std::strlen("/read/")));
+        return;
+    }
     if (path.empty() || path == "/") path = "/index.html";
     GBytes* bytes = own_host ? g_resources_lookup_data(("/app/verdel/ui" + path).c_str(),
                                                        G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr)
@@ -678,6 +698,26 @@ void App::on_app_request(WebKitURISchemeRequest* request, gpointer) {
     soup_message_headers_append(headers, "Content-Type", type);
     soup_message_headers_append(headers, "Content-Security-Policy", kContentSecurityPolicy);
     soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void App::serve_read(WebKitURISchemeRequest* request, const std::string& ticket) {
+    // Each ticket is served once: a page that did not ask for it cannot read it.
+    const auto found = std::ranges::find(reads_, ticket, &PendingRead::first);
+    if (found == reads_.end()) {
+        GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such read");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    auto stream = GPtr<GInputStream>::adopt(g_unix_input_stream_new(found->second.fd.release(), TRUE));
+    reads_.erase(found);
+    // The length is left open: the file may have changed since it was opened.
+    auto response = GPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), -1));
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", "application/octet-stream");
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }

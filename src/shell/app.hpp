@@ -8,9 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/commands.hpp"
 #include "core/startup.hpp"
+#include "core/text_files.hpp"
 #include "shell/file_watcher.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/single_instance.hpp"
@@ -62,6 +65,8 @@ class App {
     void print(WebKitScriptMessageReply* reply, JSCContext* context);
 
     static void on_app_request(WebKitURISchemeRequest* request, gpointer self);
+    // Streams the file a ticket from "open_read" names, once.
+    void serve_read(WebKitURISchemeRequest* request, const std::string& ticket);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
                                      gpointer self);
 
@@ -73,6 +78,10 @@ class App {
     WebKitWebView* view_ = nullptr;
     GPtr<WebKitWebContext> context_;
     std::string page_key_;
+    // Files opened by "open_read" and not yet fetched, oldest first.
+    using PendingRead = std::pair<std::string, core::OpenedFile>;
+    static constexpr std::size_t kPendingReads = 8;
+    std::vector<PendingRead> reads_;
     gint64 last_crash_us_ = 0;
     nlohmann::json crash_notice_ = nlohmann::json::object();
     int last_width_ = 0;

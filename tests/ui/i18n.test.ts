@@ -49,6 +49,7 @@ const KEYS_BY_AREA: Record<string, string[]> = {
     "status.page",
     "status.saveFailed",
     "status.converting",
+    "status.opening",
   ],
   lang: ["lang.section"],
   app: ["app.untitled", "app.themeLight", "app.themeGrey", "app.themeDark", "app.dividerTitle"],

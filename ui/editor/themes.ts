@@ -2,7 +2,8 @@
 
 import { Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { HighlightStyle, defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language";
+import { HighlightStyle, defaultHighlightStyle } from "@codemirror/language";
+import { viewportHighlighting } from "./viewportHighlighting";
 import { tags as t } from "@lezer/highlight";
 
 export interface Palette {
@@ -142,7 +143,7 @@ export const lightTheme: Extension = [
     },
     false,
   ),
-  syntaxHighlighting(defaultHighlightStyle),
+  viewportHighlighting(defaultHighlightStyle),
 ];
 
 function paletteHighlightStyle(p: Palette): HighlightStyle {
@@ -195,7 +196,7 @@ export function buildPaletteTheme(p: Palette): Extension {
       },
       p.dark,
     ),
-    syntaxHighlighting(paletteHighlightStyle(p)),
+    viewportHighlighting(paletteHighlightStyle(p)),
   ];
 }
 

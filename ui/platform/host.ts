@@ -13,6 +13,7 @@ import type {
   HostImage,
   MessageOptions,
   OpenDialogOptions,
+  ReadProgress,
   SaveDialogOptions,
   ShellServices,
 } from "./hostApi";
@@ -156,6 +157,53 @@ let separator: Promise<string> | undefined;
 export function pathSeparator(): Promise<string> {
   separator ??= shell("path_separator");
   return separator;
+}
+
+// ---- text files ------------------------------------------------------------
+
+const invalidUtf8 = "stream did not contain valid UTF-8";
+
+/**
+ * Reads a UTF-8 text file whole, byte-order mark and line ends unchanged, and
+ * fails as `read_text_file` does. The bytes stream to the page and are
+ * decoded as they come, so a large file costs no message of its size and its
+ * progress can be shown.
+ */
+export async function readTextFile(path: string, onProgress?: ReadProgress): Promise<string> {
+  const { url, size } = await shell("open_read", { path });
+  let body: ReadableStreamDefaultReader<Uint8Array>;
+  try {
+    const response = await fetch(url, { cache: "no-store" });
+    if (!response.ok || !response.body) throw new Error(`${response.status} ${response.statusText}`);
+    body = response.body.getReader();
+  } catch (error) {
+    throw `${path}: ${error instanceof Error ? error.message : String(error)}`;
+  }
+  const decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+  const pieces: string[] = [];
+  let read = 0;
+  const decode = (bytes?: Uint8Array) => {
+    try {
+      return bytes ? decoder.decode(bytes, { stream: true }) : decoder.decode();
+    } catch {
+      throw invalidUtf8;
+    }
+  };
+  for (;;) {
+    let chunk: ReadableStreamReadResult<Uint8Array>;
+    try {
+      chunk = await body.read();
+    } catch (error) {
+      throw `${path}: ${error instanceof Error ? error.message : String(error)}`;
+    }
+    if (chunk.done) break;
+    read += chunk.value.byteLength;
+    const piece = decode(chunk.value);
+    if (piece) pieces.push(piece);
+    onProgress?.(read, size);
+  }
+  pieces.push(decode());
+  return pieces.join("");
 }
 
 // ---- images from outside the page --------------------------------------------

@@ -82,6 +82,9 @@ export interface FileChange {
 
 type NoArgs = Record<string, never>;
 
+/** Bytes of a file read so far, against its size when it was opened. */
+export type ReadProgress = (read: number, size: number) => void;
+
 /** The host's command table: disk, app-data files, folders and images. */
 export interface HostCommands {
   read_text_file: { args: { path: string }; result: string };
@@ -125,6 +128,8 @@ export interface ShellServices {
   window_set_title: { args: { title: string }; result: null };
   window_start_drag: { args: NoArgs; result: null };
   set_zoom: { args: { factor: number }; result: null };
+  /** Opens a file for one streamed read at `url`; `size` is its size in bytes when opened. */
+  open_read: { args: { path: string }; result: { url: string; size: number } };
   /** The chosen path, or null when the dialog was cancelled. */
   dialog_open: { args: OpenDialogOptions; result: string | null };
   /** The chosen path, or null when the dialog was cancelled. */

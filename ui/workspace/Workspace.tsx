@@ -336,6 +336,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             docText={state.docText}
             selectionSize={selectionSize}
             saving={state.saving}
+            opening={state.opening}
             activeDirty={activeDirty(state)}
             currentPath={currentPath(state)}
             outside={outside}

@@ -4,7 +4,7 @@ import * as bridge from "../platform/host";
 import type { WorkspaceHost } from "./workspaceHost";
 
 export const bridgeHost: WorkspaceHost = {
-  readTextFile: (path) => bridge.invoke("read_text_file", { path }),
+  readTextFile: bridge.readTextFile,
   writeTextFile: (path, contents) => bridge.invoke("write_text_file", { path, contents }),
   fileStamps: bridge.fileStamps,
   watchFiles: bridge.watchFiles,

@@ -10,7 +10,7 @@
 
 import { decodeText, type DecodedText } from "../editor/codec";
 import { type TabMeta } from "./tabRecords";
-import type { DiskStamp, HostEvents } from "../platform/hostApi";
+import type { DiskStamp, HostEvents, ReadProgress } from "../platform/hostApi";
 import {
   assumedDiskRecord,
   diskRecordOf,
@@ -43,7 +43,7 @@ export interface DiskWatchHost {
 
 /** The host calls the watch makes. */
 export interface DiskAccess {
-  readTextFile(path: string): Promise<string>;
+  readTextFile(path: string, onProgress?: ReadProgress): Promise<string>;
   writeTextFile(path: string, contents: string): Promise<unknown>;
   fileStamps(paths: readonly string[]): Promise<DiskStamp[]>;
   watchFiles(paths: readonly string[]): Promise<unknown>;
@@ -56,7 +56,7 @@ export interface DiskWatch {
   /** Listens to the host's reports and the window's return; answers the removal. */
   start(): () => void;
   /** Reads a file with its stamp (taken first: a write in between only causes one more look). */
-  read(path: string): Promise<DiskFile>;
+  read(path: string, onProgress?: ReadProgress): Promise<DiskFile>;
   /** A tab was opened on a file, or a file already open was read again. */
   opened(id: string, file: DiskFile): void;
   /** Tabs came back from the session with what they knew; `sessionWrittenAt` stands in where they knew nothing. */
@@ -114,9 +114,9 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
     workspace.setStatuses(next);
   }
 
-  async function read(path: string): Promise<DiskFile> {
+  async function read(path: string, onProgress?: ReadProgress): Promise<DiskFile> {
     const look = await lookAt(path).catch(() => null);
-    const raw = await host.readTextFile(path);
+    const raw = await host.readTextFile(path, onProgress);
     const stamped = look !== null && !isError(look) ? look : null;
     return { ...decodeText(raw), stamp: stamped?.stamp ?? "", mtime: stamped?.mtime ?? null, hash: hashText(raw) };
   }

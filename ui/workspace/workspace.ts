@@ -97,6 +97,9 @@ export interface WorkspaceSettings {
   subscribe(listener: () => void): () => void;
 }
 
+// Files from this size on show their read's progress in the status bar.
+const progressShownFrom = 4 << 20;
+
 const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 /**
@@ -119,6 +122,7 @@ export function createWorkspace(
     activeTabId: "",
     docText: Text.empty,
     saving: false,
+    opening: null,
     saveFailures: {},
     folder: null,
     tree: [],
@@ -369,12 +373,21 @@ export function createWorkspace(
 
   async function openPath(path: string, line?: number): Promise<boolean> {
     let file;
+    // A file that takes a while to read shows how far the read has come.
+    const name = baseName(path);
+    const progress = (read: number, size: number) => {
+      if (size < progressShownFrom) return;
+      const percent = Math.min(100, Math.floor((read * 100) / size));
+      if (state.opening?.name !== name || state.opening.percent !== percent) set({ opening: { name, percent } });
+    };
     try {
-      file = await disk.read(path);
+      file = await disk.read(path, progress);
     } catch (error) {
+      set({ opening: null });
       await showError(`${translate("error.openFailed", { path })}\n${errorText(error)}`, translate("fs.errorTitle"));
       return false;
     }
+    set({ opening: null });
     // A tab already open on the file is shown, and takes what was read if it has no edits of its own.
     const id = openInTab(path, file.text, false, file.eol, file.bom);
     if (id !== undefined) disk.opened(id, file);

@@ -8,6 +8,13 @@ import type { OutsideStatus } from "./diskVersions";
 import type { SearchHit } from "./folderSearch";
 import type { TreeNode } from "./folderTree";
 
+/** How far the read of a file being opened has come. */
+export interface OpeningFile {
+  readonly name: string;
+  /** Whole per cent of its bytes read. */
+  readonly percent: number;
+}
+
 export interface WorkspaceState {
   /** Creation order; empty only until the main editor exists. */
   readonly tabs: readonly TabMeta[];
@@ -19,6 +26,8 @@ export interface WorkspaceState {
   readonly docText: Text;
   /** True while a save or save-as write is in flight. */
   readonly saving: boolean;
+  /** A large file being read for a tab, while it is read. */
+  readonly opening: OpeningFile | null;
   /** The host's text of each tab's last failed save, kept until a save of that tab succeeds. */
   readonly saveFailures: Readonly<Record<string, string>>;
   /** The working folder of the sidebar. */

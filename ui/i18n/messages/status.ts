@@ -8,6 +8,12 @@ export const statusMessages = {
     es: "Convirtiendo lo pegado…",
     zh: "正在转换粘贴内容…",
   },
+  "status.opening": {
+    ja: "{name} を開いています… {percent}%",
+    en: "Opening {name}… {percent}%",
+    es: "Abriendo {name}… {percent} %",
+    zh: "正在打开 {name}… {percent}%",
+  },
   "status.saving": {
     ja: "保存中…",
     en: "Saving…",

@@ -5,6 +5,7 @@ import type { TabMeta } from "../tabRecords";
 import { EncodingChooser } from "../../editor/EncodingChooser";
 import { localeBinding } from "../../i18n";
 import type { OutsideStatus } from "../diskVersions";
+import type { OpeningFile } from "../workspaceState";
 import type { PageIndicator } from "./pageIndicator";
 import { BUILD_STAMP, BUILD_STAMP_TITLE, documentCounts, formatCount, saveStateKey, zoomPercent } from "./statusCounts";
 import "../../styles/chrome.css";
@@ -22,6 +23,8 @@ export interface StatusBarProps {
   /** Selected characters summed over all ranges. */
   selectionSize: number;
   saving: boolean;
+  /** A large file being read, while it is read. */
+  opening?: OpeningFile | null;
   activeDirty: boolean;
   currentPath: string | null;
   /** What happened on disk to the active tab's file, if anything needs the user. */
@@ -51,6 +54,12 @@ export function StatusBar(props: StatusBarProps) {
   const counts = useMemo(() => documentCounts(props.docText), [props.docText]);
   return (
     <footer className="status-bar">
+      {props.opening && (
+        <Cell className="status-opening">
+          {t("status.opening", { name: props.opening.name, percent: props.opening.percent })}
+          <progress max={100} value={props.opening.percent} />
+        </Cell>
+      )}
       <Cell className="status-caret">{t("status.caret", { line: caret.line, col: caret.col })}</Cell>
       <Cell className="status-count" title={t("status.countTitle")}>
         {t("status.count", { chars: formatCount(counts.chars), words: formatCount(counts.words) })}

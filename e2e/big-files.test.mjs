@@ -1,0 +1,51 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { waitFor, withApp } from "./harness.mjs";
+import { VIEW, waitForActiveFile } from "./workspace-helpers.mjs";
+
+test("a large file shows its read's progress in the status bar until its tab shows it", async () => {
+  await withApp({}, async (app) => {
+    const line = "A line of the large file, long enough to make it large quickly. 大きなファイル\n";
+    const text = line.repeat(Math.ceil((40 << 20) / Buffer.byteLength(line)));
+    const file = join(app.profile.files, "large.md");
+    writeFileSync(file, text);
+    // Every text the progress cell shows, as it is drawn.
+    await app.exec(`window.__progress = [];
+      new MutationObserver(() => {
+        const cell = document.querySelector(".status-opening");
+        const last = window.__progress[window.__progress.length - 1];
+        if (cell && cell.textContent !== last) window.__progress.push(cell.textContent);
+      }).observe(document.querySelector(".status-bar"), { subtree: true, childList: true, characterData: true });`);
+    assert.equal((await app.secondLaunch([file])).status, 0);
+    await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
+      timeout: 120000,
+      message: "the whole text in the editor",
+    });
+    const shown = await app.exec(`return window.__progress;`);
+    const percents = shown.map((cell) => {
+      const match = /^large\.md を開いています… (\d+)%$/.exec(cell);
+      assert.ok(match, `progress text: ${cell}`);
+      return Number(match[1]);
+    });
+    assert.ok(
+      percents.some((p) => p < 100),
+      `a part of the read was shown: ${shown}`,
+    );
+    assert.deepEqual(
+      percents,
+      [...percents].sort((a, b) => a - b),
+      "the progress only grows",
+    );
+    assert.equal(await app.exec(`return document.querySelector(".status-opening");`), null, "the cell goes");
+
+    // A small file opens without it.
+    const small = join(app.profile.files, "small.md");
+    writeFileSync(small, "small");
+    await app.exec(`window.__progress = [];`);
+    assert.equal((await app.secondLaunch([small])).status, 0);
+    await waitForActiveFile(app, small);
+    assert.deepEqual(await app.exec(`return window.__progress;`), []);
+  });
+});
