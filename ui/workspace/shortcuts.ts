@@ -1,8 +1,7 @@
 // The window-wide keys: they act wherever the keyboard focus is. Other
 // accelerators shown in the menus are editor bindings and act only there.
 
-import { isEditorChord, type WindowKeyCommand, windowCommandOf } from "../editor/commandKeys";
-import { shortcutKeyName } from "../editor/physicalKeys";
+import { isEditorChord, shortcutKeyName, type WindowKeyCommand, windowCommandOf } from "../editor";
 
 export type ShortcutAction = WindowKeyCommand;
 

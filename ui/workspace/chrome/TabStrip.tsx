@@ -1,7 +1,7 @@
 import { useEffect, useRef, type MouseEvent, type ReactNode } from "react";
 import type { TabMeta } from "../tabRecords";
 import { localeBinding } from "../../i18n";
-import { keyLabel } from "../../editor/commandKeys";
+import { keyLabel } from "../../editor";
 import type { OutsideStatus } from "../diskVersions";
 import "../../styles/chrome.css";
 

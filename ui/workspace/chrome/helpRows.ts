@@ -2,7 +2,7 @@
 // syntax and the shortcuts read the same in every language.
 
 import type { MessageKey } from "../../i18n";
-import { keyLabel } from "../../editor/commandKeys";
+import { keyLabel } from "../../editor";
 
 export interface HelpRow {
   readonly nameKey: MessageKey;
