@@ -107,6 +107,24 @@ const windowPosition = (app) => app.exec(`return [screenX, screenY];`);
 const maximiseLabel = (app) =>
   app.exec(`return document.querySelectorAll(".window-controls button")[1].getAttribute("aria-label");`);
 
+/** Where the middle of `selector` stands on the screen. */
+const screenCentre = (app, selector) =>
+  app.exec(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return [Math.round(screenX + r.left + r.width / 2), Math.round(screenY + r.top + r.height / 2)];`,
+    selector,
+  );
+
+/**
+ * A real click through the X server. The driver's own click waits for the
+ * page to finish handling it, which a window minimised by that click may
+ * never report.
+ */
+async function clickWithPointer(app, selector) {
+  const [x, y] = await screenCentre(app, selector);
+  await run("xdotool", ["mousemove", String(x), String(y), "click", "1"]);
+}
+
 /** A real pointer drag through the X server, so the window manager sees the button held. */
 async function dragWithPointer(app, selector, offsetX) {
   const [x, y] = await app.exec(
@@ -222,7 +240,7 @@ test("window: double clicks on the spacer maximise and restore, the buttons foll
     const again = await windowPosition(app);
     assert.ok(again[0] > moved[0] + 50 && again[1] > moved[1] + 30, `moved from ${moved} to ${again}`);
 
-    await app.driver.findElement(By.css(".window-controls button:nth-child(1)")).click();
+    await clickWithPointer(app, ".window-controls button:nth-child(1)");
     await waitFor(async () => /HIDDEN/.test(await windowState(app)), { message: "the window to be minimised" });
   });
 });
