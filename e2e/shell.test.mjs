@@ -74,7 +74,7 @@ test("window services answer the page", async () => {
 
     assert.deepEqual(await shell(app, "set_zoom", { factor: -1 }), { ok: false, error: "invalid zoom factor" });
     // Arguments are checked against each service's parameters before it runs.
-    for (const [name, args, error] of [
+    for (const [name, args, error] of /** @type {[name: string, args: object, error: string][]} */ ([
       ["window_set_title", { title: 5 }, "invalid args `title` for shell service window_set_title: expected a string"],
       ["set_zoom", { factor: "2" }, "invalid args `factor` for shell service set_zoom: expected a number"],
       ["set_zoom", {}, "shell service set_zoom missing required key factor"],
@@ -89,7 +89,7 @@ test("window services answer the page", async () => {
         { message: "m", buttons: ["Yes", 2] },
         "invalid args `buttons` for shell service dialog_message: expected a string or an array of strings",
       ],
-    ]) {
+    ])) {
       assert.deepEqual(await shell(app, name, args), { ok: false, error }, name);
     }
     assert.deepEqual(await shell(app, "no_such_service"), {
