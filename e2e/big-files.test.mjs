@@ -51,8 +51,7 @@ test("a large file shows its read's progress in the status bar until its tab sho
 });
 
 test("a file of one 20 MB line opens as unwrapped plain text with a notice, and the window keeps answering", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const huge = join(app.profile.files, "one-line.md");
     const text = "word **bold** [link](https://example.com) ".repeat(Math.ceil((20 << 20) / 42));
     writeFileSync(huge, text);
@@ -93,8 +92,5 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
     await app.driver.findElement({ css: ".tab:not(.active)" }).click();
     await waitFor(async () => (await shownAs()).notice === null, { timeout: 30000, message: "the other tab" });
     assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
