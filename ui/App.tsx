@@ -1,6 +1,5 @@
 import { useState } from "react";
-import { createSettingsStore } from "./workspace/settingsStore";
-import { Workspace } from "./workspace/Workspace";
+import { createSettingsStore, Workspace } from "./workspace";
 
 // The settings are read from local storage before the first paint.
 export function App() {

@@ -1,12 +1,12 @@
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
-import { keepCrashNoticeTranslated } from "./workspace/crashNotice";
-import { setViewZoom } from "./platform/host";
-import { localStore } from "./platform/storage";
-import { readViewZoom } from "./workspace/textZoom";
+import { keepCrashNoticeTranslated, readViewZoom } from "./workspace";
+import { reportFailure, setViewZoom, localStore } from "./platform";
 
 // The web view's own zoom is set once, before anything is drawn, and never changed afterwards.
-setViewZoom(readViewZoom(localStore())).catch((error: unknown) => console.error("the view zoom was not set", error));
+setViewZoom(readViewZoom(localStore())).catch((error: unknown) =>
+  reportFailure({ background: "the view zoom was not set" }, error),
+);
 
 createRoot(document.getElementById("root")!).render(<App />);
 keepCrashNoticeTranslated();

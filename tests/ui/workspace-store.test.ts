@@ -459,6 +459,39 @@ describe("start-up and session", () => {
   });
 });
 
+describe("folder entries", () => {
+  it("moves open tabs and recent files along with a renamed folder", async () => {
+    const { workspace } = await launch({ files: { "/d/notes/a.md": "a\n", "/d/other.md": "o\n" } });
+    await workspace.openPath("/d/notes/a.md");
+    typeText(workspace, "unsaved");
+    await workspace.openPath("/d/other.md");
+
+    await workspace.folders.renameEntry("/d/notes", "archive", true);
+    expect(paths(workspace)).toEqual([null, "/d/archive/a.md", "/d/other.md"]);
+    expect(workspace.get().recentFiles).toEqual(["/d/other.md", "/d/archive/a.md"]);
+    workspace.cycleTab(-1);
+    expect(active(workspace)).toMatchObject({ title: "a.md", dirty: true });
+    expect(text(workspace)).toBe("a\nunsaved");
+  });
+
+  it("keeps a trashed file's text open as an unsaved untitled tab, and only when the user agrees", async () => {
+    const { host, workspace } = await launch({ files: { "/d/a.md": "kept\n" } });
+    await workspace.openPath("/d/a.md");
+    const node = { name: "a.md", path: "/d/a.md", is_dir: false, children: null };
+
+    host.boxAnswers.push("Cancel");
+    await workspace.folders.trashEntry(node);
+    expect(host.files.has("/d/a.md")).toBe(true);
+
+    host.boxAnswers.push("Ok");
+    await workspace.folders.trashEntry(node);
+    expect(host.files.has("/d/a.md")).toBe(false);
+    expect(active(workspace)).toMatchObject({ path: null, dirty: true });
+    expect(text(workspace)).toBe("kept\n");
+    expect(workspace.get().recentFiles).toEqual([]);
+  });
+});
+
 describe("recent files", () => {
   it("puts each opened file first, remembers the list, and drops one that no longer opens", async () => {
     const { host, workspace, storage } = await launch({ files: { "/d/a.md": "", "/d/b.md": "" } });

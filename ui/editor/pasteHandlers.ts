@@ -4,7 +4,8 @@
 
 import type { Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import * as host from "../platform/host";
+import { reportFailure } from "../platform";
+import * as host from "../platform";
 import { firstImageFile, firstImagePath, readImageFile, type PastedImage } from "./pasteImage";
 import { convertLater, inlineHtmlLimit, pasteConversion } from "./pasteConversion";
 import { convertsHtml, finishedPasteText, looksLikeMarkdown, pastedText } from "./pasteText";
@@ -43,7 +44,7 @@ async function insertImage(
   try {
     read = await image;
   } catch (error) {
-    console.error("the pasted image could not be read", error);
+    await reportFailure({ background: "the pasted image could not be read" }, error);
     return;
   }
   if (!read) return;

@@ -1,7 +1,7 @@
 // Where a pasted or dropped image goes: into the text as a data URL, or into a
 // new file beside the document, linked by a path relative to it.
 
-import { baseName, dirName, stripMarkdownExtension } from "../platform/paths";
+import { errorText, baseName, dirName, stripMarkdownExtension } from "../platform";
 import { dataUrlOf, imageExtForMime, type PastedImage } from "./pasteImage";
 
 export type ImagePlan =
@@ -44,7 +44,7 @@ export async function storePastedImage(
     const name = await services.saveImageFile(plan.dir, plan.stem, imageExtForMime(image.mime), image.base64);
     return `![](${plan.prefix}${name})`;
   } catch (error) {
-    await services.showError(typeof error === "string" ? error : String(error)).catch(() => undefined);
+    await services.showError(errorText(error)).catch(() => undefined);
     return null;
   }
 }

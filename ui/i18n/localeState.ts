@@ -1,4 +1,4 @@
-import { localStore } from "../platform/storage";
+import { localStore } from "../platform";
 import { isLocale, type Locale } from "./locales";
 
 const STORAGE_KEY = "locale";

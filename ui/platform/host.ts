@@ -24,32 +24,38 @@ interface MessageHandler {
 
 type Channel = "invoke" | "shell";
 
+// The page's window; none where this module runs outside a web view (unit
+// tests), and then there is no host to answer or to hear from.
+const page = typeof window === "undefined" ? undefined : window;
+
 function channel(name: Channel): MessageHandler {
   const handlers = (
-    window as unknown as {
-      webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
-    }
-  ).webkit?.messageHandlers;
+    page as
+      | {
+          webkit?: { messageHandlers?: Record<string, MessageHandler | undefined> };
+        }
+      | undefined
+  )?.webkit?.messageHandlers;
   const found = handlers?.[name];
-  if (!found) throw "the native host is not available";
+  if (!found) throw new Error("the native host is not available");
   return found;
 }
 
 // The host answers only requests carrying the key it gives the page's top
 // frame; frames inside the page never see it.
-const hostKey = (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "";
+const hostKey = (page as { __verdelHostKey?: string } | undefined)?.__verdelHostKey ?? "";
 
-// The engine rejects with an Error whose message is the host's text; callers
-// get that text itself, as the host wrote it.
+// The engine rejects with an Error whose message is the host's text, as the
+// host wrote it; anything else thrown on the way becomes one too.
 async function send(name: Channel, request: { name: string; args: object }): Promise<unknown> {
   try {
     return await channel(name).postMessage({ ...request, key: hostKey });
   } catch (error) {
-    throw error instanceof Error ? error.message : String(error);
+    throw error instanceof Error ? error : new Error(String(error));
   }
 }
 
-/** Runs one host command; rejects with exactly the host's error text. */
+/** Runs one host command; rejects with an Error whose message is exactly the host's text. */
 export function invoke<K extends keyof HostCommands>(
   name: K,
   ...[args]: CallArgs<HostCommands[K]>
@@ -86,7 +92,7 @@ const payloadCheck: { [E in HostEvent]: (payload: unknown) => HostEvents[E] | un
   "window-focus": () => null,
 };
 
-window.addEventListener("verdel-host-event", (event) => {
+page?.addEventListener("verdel-host-event", (event) => {
   const { event: name, payload } = (event as CustomEvent<{ event: HostEvent; payload: unknown }>).detail;
   const current = listeners.get(name);
   if (name === "close-requested" && (!current || current.size === 0)) {
@@ -177,7 +183,7 @@ export async function readTextFile(path: string, onProgress?: ReadProgress): Pro
     if (!response.ok || !response.body) throw new Error(`${response.status} ${response.statusText}`);
     body = response.body.getReader();
   } catch (error) {
-    throw `${path}: ${error instanceof Error ? error.message : String(error)}`;
+    throw new Error(`${path}: ${error instanceof Error ? error.message : String(error)}`, { cause: error });
   }
   const decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
   const pieces: string[] = [];
@@ -186,7 +192,7 @@ export async function readTextFile(path: string, onProgress?: ReadProgress): Pro
     try {
       return bytes ? decoder.decode(bytes, { stream: true }) : decoder.decode();
     } catch {
-      throw invalidUtf8;
+      throw new Error(invalidUtf8);
     }
   };
   for (;;) {
@@ -194,7 +200,7 @@ export async function readTextFile(path: string, onProgress?: ReadProgress): Pro
     try {
       chunk = await body.read();
     } catch (error) {
-      throw `${path}: ${error instanceof Error ? error.message : String(error)}`;
+      throw new Error(`${path}: ${error instanceof Error ? error.message : String(error)}`, { cause: error });
     }
     if (chunk.done) break;
     read += chunk.value.byteLength;
@@ -222,5 +228,3 @@ export const readImageFile = (path: string) => invoke("read_image_file", { path 
  * own reading of a large page holds the page up for seconds.
  */
 export const clipboardHtml = () => shell("clipboard_html");
-
-export type * from "./hostApi";

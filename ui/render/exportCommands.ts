@@ -1,8 +1,15 @@
 // The export and print commands, given everything they use, so that the
 // workspace can run them for its active document.
 
-import { errorText } from "../platform/errors";
-import { baseName, dirName, joinPath, stripMarkdownExtension, withEnding, type FileEnding } from "../platform/paths";
+import {
+  reportFailure,
+  baseName,
+  dirName,
+  joinPath,
+  stripMarkdownExtension,
+  withEnding,
+  type FileEnding,
+} from "../platform";
 import type { DocumentStyleOptions } from "./documentCss";
 import { buildHtmlExport, buildWordExport } from "./exportDocuments";
 import { renderMarkdown } from "./renderMarkdown";
@@ -105,9 +112,7 @@ async function runExport(format: ExportFormat, source: ExportSource, services: E
     });
     await services.host.writeTextFile(path, contents);
   } catch (error) {
-    await services.host
-      .messageBox(errorText(error), { title: services.translate(format.failureTitleKey), kind: "error" })
-      .catch((boxError: unknown) => console.error("export failure could not be shown", error, boxError));
+    await reportFailure({ box: services.host.messageBox, title: services.translate(format.failureTitleKey) }, error);
   }
 }
 
@@ -147,7 +152,7 @@ export function createPrintController(view: PrintView, printPage: () => unknown)
     try {
       await printPage();
     } catch (error) {
-      console.error("printing failed", error);
+      await reportFailure({ background: "printing failed" }, error);
     } finally {
       if (request === latestRequest) view.clear();
     }
@@ -171,6 +176,6 @@ export async function printDocument(text: string, controller: PrintController): 
   try {
     controller.print(await renderMarkdown(text));
   } catch (error) {
-    console.error("document could not be prepared for printing", error);
+    await reportFailure({ background: "document could not be prepared for printing" }, error);
   }
 }

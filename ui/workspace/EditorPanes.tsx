@@ -12,13 +12,21 @@ import {
   type PointerEvent as ReactPointerEvent,
 } from "react";
 import type { EditorView } from "@codemirror/view";
-import type { FormatName, SyntaxTarget } from "../editor/formatState";
-import { layoutFlags, pageScale, paperWidthAt, splitAt } from "../editor/layouts";
-import { MarkdownEditor, type EditorHandle } from "../editor/MarkdownEditor";
-import type { PastedImage } from "../editor/pasteImage";
-import { createPaneSync } from "../editor/paneSync";
-import { SourcePane, type SourcePaneHandle } from "../editor/SourcePane";
-import { editorThemeId } from "../editor/themes";
+import {
+  type FormatName,
+  type SyntaxTarget,
+  layoutFlags,
+  pageScale,
+  paperWidthAt,
+  splitAt,
+  MarkdownEditor,
+  type EditorHandle,
+  type PastedImage,
+  createPaneSync,
+  SourcePane,
+  type SourcePaneHandle,
+  editorThemeId,
+} from "../editor";
 import { localeBinding } from "../i18n";
 import type { Settings } from "./settings";
 import { welcomeDocument } from "./welcome";

@@ -3,7 +3,7 @@
 
 import { useEffect, type ChangeEvent, type MouseEvent } from "react";
 import { localeBinding } from "../i18n";
-import { fontChoices } from "../editor/fonts";
+import { fontChoices } from "../editor";
 import { layoutChoices } from "./settings";
 import { wheelZoomStep } from "./textZoom";
 

@@ -2,13 +2,17 @@
 // workspace's tabs, with the menus, bars and dialogs.
 
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type CSSProperties } from "react";
-import { syntaxEdit, type FormatName, type SyntaxTarget } from "../editor/formatState";
-import { FormatToolbar } from "../editor/FormatToolbar";
-import type { MarkdownCommand } from "../editor/markdownCommands";
+import {
+  syntaxEdit,
+  type FormatName,
+  type SyntaxTarget,
+  FormatToolbar,
+  type MarkdownCommand,
+  SyntaxBar,
+} from "../editor";
 import { pastedImageHandler } from "./pastedImages";
-import { SyntaxBar } from "../editor/SyntaxBar";
 import { localeBinding } from "../i18n";
-import { buildPrintCss } from "../render/documentCss";
+import { buildPrintCss } from "../render";
 import { sameFormats, sameSyntaxTarget, unlessSame } from "./caretReports";
 import {
   AboutDialog,

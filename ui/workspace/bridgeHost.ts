@@ -1,6 +1,6 @@
 // The workspace's host in the window: each call goes through the bridge.
 
-import * as bridge from "../platform/host";
+import * as bridge from "../platform";
 import type { WorkspaceHost } from "./workspaceHost";
 
 export const bridgeHost: WorkspaceHost = {

@@ -2,7 +2,7 @@
 // every keystroke. A report equal to what is shown keeps the shown value, so
 // the toolbar and the syntax bar are not drawn again for nothing.
 
-import type { FormatName, SyntaxTarget } from "../editor/formatState";
+import type { FormatName, SyntaxTarget } from "../editor";
 
 export function sameFormats(a: ReadonlySet<FormatName>, b: ReadonlySet<FormatName>): boolean {
   return a.size === b.size && [...a].every((format) => b.has(format));

@@ -1,5 +1,5 @@
 import { subscribeLocale, translate } from "../i18n";
-import { setCrashNotice } from "../platform/host";
+import { setCrashNotice } from "../platform";
 
 // The host has no dictionary of its own: it shows these texts when the page
 // crashes again soon after being reloaded.

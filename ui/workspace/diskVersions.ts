@@ -3,7 +3,7 @@
 // (device, inode, size, modification time) and by a hash of its bytes, so a
 // file that was only touched, or written back as it was, is no news.
 
-import type { DecodedText } from "../editor/codec";
+import type { DecodedText } from "../editor";
 
 /** A tab's file as last read or written by this program. */
 export interface DiskRecord {

@@ -8,9 +8,9 @@
 // Every look at the disk and every write runs in one queue, so a save and
 // the report of that very save cannot overtake each other.
 
-import { decodeText, type DecodedText } from "../editor/codec";
+import { decodeText, type DecodedText } from "../editor";
 import { type TabMeta } from "./tabRecords";
-import type { DiskStamp, HostEvents, ReadProgress } from "../platform/hostApi";
+import { reportFailure, type DiskStamp, type HostEvents, type ReadProgress } from "../platform";
 import {
   assumedDiskRecord,
   diskRecordOf,
@@ -167,7 +167,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
     try {
       look = await lookAt(path);
     } catch (error) {
-      console.error("could not look at", path, error);
+      void reportFailure({ background: `could not look at ${path}` }, error);
       return null;
     }
     if (isError(look) || tabById(id)?.path !== path) return null;
@@ -180,7 +180,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
       file = await read(path);
     } catch (error) {
       // Gone between the look and the read, or no longer text: the next look decides.
-      console.error("could not read", path, error);
+      void reportFailure({ background: `could not read ${path}` }, error);
       return null;
     }
     return tabById(id)?.path === path ? judge(id, file) : null;
@@ -193,7 +193,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
       void exclusive(() => {
         queued.delete(id);
         return check(id);
-      }).catch((error: unknown) => console.error("checking a file failed", error));
+      }).catch((error: unknown) => reportFailure({ background: "checking a file failed" }, error));
     }
   }
 
@@ -238,7 +238,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
     try {
       file = await exclusive(() => read(path));
     } catch (error) {
-      console.error("could not read", path, error);
+      void reportFailure({ background: `could not read ${path}` }, error);
       return;
     }
     if (choice === "compare") {
@@ -315,7 +315,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
         host
           .watchFiles(paths)
           .then(() => schedule(added.flatMap((path) => fileTabIds(path))))
-          .catch((error: unknown) => console.error("could not watch", paths, error));
+          .catch((error: unknown) => reportFailure({ background: `could not watch ${paths.join(", ")}` }, error));
       }
       // A tab keeps its record while it lasts: one that loses its path for a
       // moment (a save-as in flight) still knows its file when it gets one.

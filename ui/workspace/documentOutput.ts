@@ -2,7 +2,7 @@
 // holds it, saved or not.
 
 import { translate, type MessageKey } from "../i18n";
-import * as host from "../platform/host";
+import * as host from "../platform";
 import {
   createPrintController,
   exportHtml,
@@ -10,7 +10,7 @@ import {
   printDocument,
   type ExportServices,
   type ExportSource,
-} from "../render/exportCommands";
+} from "../render";
 import { suggestedFileName } from "./fileNames";
 import { replaceFileQuestion } from "./questions";
 import type { SettingsStore } from "./settingsStore";

@@ -1,7 +1,7 @@
 // How paths change when the sidebar renames an entry, and how an image is
 // named from the document that links it.
 
-import { baseName, isSameOrInside } from "../platform/paths";
+import { baseName, isSameOrInside } from "../platform";
 
 /**
  * Where a path lands when `from` is renamed to `to`: a file moves only

@@ -1,6 +1,6 @@
 // File names proposed for a document, and the ending a Markdown file gets.
 
-import { withEnding, type FileEnding } from "../platform/paths";
+import { withEnding, type FileEnding } from "../platform";
 import { translate } from "../i18n";
 
 const headingLine = /^#{1,6}\s+(.+)$/;

@@ -4,11 +4,9 @@
 // recent files following along.
 
 import type { EditorView } from "@codemirror/view";
-import { baseName, dirName, isSameOrInside } from "../platform/paths";
+import { baseName, dirName, isSameOrInside, reportFailure, type OpenDialogOptions, type SearchHit } from "../platform";
 import { untitledTitle, type TabMeta } from "./tabRecords";
 import { translate } from "../i18n";
-import { errorText } from "../platform/errors";
-import type { OpenDialogOptions, SearchHit } from "../platform/hostApi";
 import { imageLinkTarget, linkDestination, movedPath, recentAfterRename } from "./entryPaths";
 import { createFolderSearch } from "./folderSearch";
 import { confirmBox, type MessageBox } from "./questions";
@@ -58,11 +56,8 @@ export interface FolderOperations {
 export function createFolderOperations(context: FolderContext): FolderOperations {
   const { get, set, storage, host } = context;
 
-  async function showError(error: unknown): Promise<void> {
-    await host
-      .messageBox(errorText(error), { title: translate("fs.errorTitle"), kind: "error" })
-      .catch((boxError: unknown) => console.error("the error box failed", error, boxError));
-  }
+  const showError = (error: unknown) =>
+    reportFailure({ box: host.messageBox, title: translate("fs.errorTitle") }, error);
 
   const search = createFolderSearch(
     (dir, query) => host.searchDir(dir, query),
@@ -82,7 +77,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
       // A listing of a folder that has since been replaced is of no use.
       if (get().folder === folder) set({ tree, treeFailed: false });
     } catch (error) {
-      console.error("could not list", folder, error);
+      void reportFailure({ background: `could not list ${folder}` }, error);
       if (get().folder === folder) set({ treeFailed: true });
     }
   }
@@ -104,7 +99,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
     try {
       chosen = await host.openDialog({ directory: true, ...(lastFolder ? { defaultPath: lastFolder } : {}) });
     } catch (error) {
-      console.error("the folder dialog failed", error);
+      void reportFailure({ background: "the folder dialog failed" }, error);
       return;
     }
     if (!chosen) return;
@@ -188,7 +183,7 @@ export function createFolderOperations(context: FolderContext): FolderOperations
         translate("dialog.delete"),
       );
     } catch (error) {
-      console.error("the confirmation failed", error);
+      void reportFailure({ background: "the confirmation failed" }, error);
       return;
     }
     if (!confirmed) return;

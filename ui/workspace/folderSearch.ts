@@ -3,7 +3,7 @@
 // but only the answer to the latest one is shown, so a slow answer to an
 // earlier query never replaces the hits of the query now in the box.
 
-import type { SearchHit } from "../platform/hostApi";
+import { reportFailure, type SearchHit } from "../platform";
 
 export type { SearchHit };
 
@@ -51,7 +51,7 @@ export function createFolderSearch(
           const hits = await search(folder, query);
           answer = { results: Array.isArray(hits) ? hits : [], failed: false };
         } catch (error) {
-          console.error("search failed", folder, query, error);
+          void reportFailure({ background: `search for ${query} in ${folder} failed` }, error);
           answer = { results: [], failed: true };
         }
         if (asked === generation) show({ ...answer, searching: false });

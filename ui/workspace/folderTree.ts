@@ -1,6 +1,6 @@
 // The working folder's tree as the host lists it.
 
-export type { TreeNode } from "../platform/hostApi";
+export type { TreeNode } from "../platform";
 
 export const showAllKey = "showAll";
 

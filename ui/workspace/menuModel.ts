@@ -2,9 +2,9 @@
 // changes: labels in the language in force, check marks and disabled states
 // from the current values. The menu bar itself keeps no copy.
 
-import { baseName } from "../platform/paths";
+import { baseName } from "../platform";
 import { LOCALES, LOCALE_NAMES, translate, type Locale, type MessageKey } from "../i18n";
-import { fontChoices } from "../editor/fonts";
+import { fontChoices } from "../editor";
 import { layoutChoices, pageStyleChoices, themeChoices, type Settings } from "./settings";
 
 export type MenuEntry =

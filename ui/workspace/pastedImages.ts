@@ -1,10 +1,9 @@
 // The workspace's side of a pasted or dropped image: the active document and
 // the image settings at the moment of the paste decide where it goes.
 
-import { imagePlan, storePastedImage } from "../editor/pasteImageStore";
-import type { PastedImage } from "../editor/pasteImage";
+import { imagePlan, storePastedImage, type PastedImage } from "../editor";
 import { translate } from "../i18n";
-import * as host from "../platform/host";
+import * as host from "../platform";
 import type { SettingsStore } from "./settingsStore";
 import type { Workspace } from "./workspace";
 import { currentPath } from "./workspaceState";

@@ -2,7 +2,7 @@
 // in the interface language, and what their answers mean.
 
 import { translate } from "../i18n";
-import type { MessageOptions, OverwriteQuestion } from "../platform/hostApi";
+import { reportFailure, type MessageOptions, type OverwriteQuestion } from "../platform";
 
 /** The host's message box: answers the label of the pressed button. */
 export type MessageBox = (message: string, options: MessageOptions) => Promise<string>;
@@ -23,7 +23,7 @@ export async function askToSaveBeforeClosing(messageBox: MessageBox, name: strin
       buttons: [cancel, discard, save],
     });
   } catch (error) {
-    console.error("the close question could not be asked", error);
+    await reportFailure({ background: "the close question could not be asked" }, error);
     return "cancel";
   }
   if (pressed === save) return "save";
@@ -42,7 +42,7 @@ export async function confirmReplacingOpenTab(messageBox: MessageBox, name: stri
     });
     return pressed === replace;
   } catch (error) {
-    console.error("the replace question could not be asked", error);
+    await reportFailure({ background: "the replace question could not be asked" }, error);
     return false;
   }
 }

@@ -1,7 +1,7 @@
 // The recently used files: absolute paths, most recent first, at most ten,
 // compared as exact strings. Kept in local storage under "recentFiles".
 
-import { isAbsolutePath } from "../platform/paths";
+import { isAbsolutePath } from "../platform";
 
 export const recentFilesKey = "recentFiles";
 export const recentFilesLimit = 10;

@@ -4,8 +4,8 @@
 // tab also keeps what it knew of its file, so that a change made while the
 // program was not running is noticed at the next start.
 
-import { type DecodedText, type Eol } from "../editor/codec";
-import { isAbsolutePath } from "../platform/paths";
+import type { DecodedText, Eol } from "../editor";
+import { isAbsolutePath } from "../platform";
 import { type TabMeta } from "./tabRecords";
 import { diskRecordOf, parseDiskRecord, type DiskRecord } from "./diskVersions";
 

@@ -3,9 +3,8 @@
 // are carried along and written back untouched.
 
 import type { MessageKey } from "../i18n";
-import { fontChoices } from "../editor/fonts";
-import { invoke } from "../platform/host";
-import { localStore } from "../platform/storage";
+import { fontChoices } from "../editor";
+import { invoke, localStore } from "../platform";
 
 export interface Settings {
   /** "file" or "embed". */

@@ -2,7 +2,7 @@
 // user wins over the settings file, which is read late, after the first paint.
 
 import { useSyncExternalStore } from "react";
-import { localStore } from "../platform/storage";
+import { localStore } from "../platform";
 import {
   hostSettingsFile,
   persistSettings,

@@ -1,7 +1,7 @@
 // The window-wide keys: they act wherever the keyboard focus is. Other
 // accelerators shown in the menus are editor bindings and act only there.
 
-import { shortcutKeyName } from "../editor/physicalKeys";
+import { shortcutKeyName } from "../editor";
 
 export type ShortcutAction =
   | "toggle_sidebar"

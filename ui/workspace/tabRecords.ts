@@ -1,6 +1,6 @@
 // Tab records. The text itself lives in the tab's editor state.
 
-import type { Eol } from "../editor/codec";
+import type { Eol } from "../editor";
 import { translate } from "../i18n";
 
 export interface TabMeta {

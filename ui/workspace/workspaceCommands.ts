@@ -2,7 +2,7 @@
 // whose action is not part of the program yet has no entry, so its menu entry
 // is shown disabled.
 
-import { editCommands, type EditCommandId } from "../editor/editCommands";
+import { editCommands, type EditCommandId } from "../editor";
 import { isLocale, setLocale } from "../i18n";
 import type { CommandTable } from "./commands";
 import type { DocumentOutput } from "./documentOutput";

@@ -1,7 +1,7 @@
 // Every call the workspace makes to the host, as one interface: the window
 // passes the bridge (bridgeHost), unit tests pass a fake.
 
-import type { HostEvents, SaveDialogOptions } from "../platform/hostApi";
+import type { HostEvents, SaveDialogOptions } from "../platform";
 import type { DiskAccess } from "./diskWatch";
 import type { FolderAccess } from "./folderOperations";
 

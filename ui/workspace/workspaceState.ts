@@ -2,7 +2,7 @@
 // dirty flag are read from its record, so they can never disagree with it.
 
 import type { Text } from "@codemirror/state";
-import { baseName } from "../platform/paths";
+import { baseName } from "../platform";
 import { type TabMeta } from "./tabRecords";
 import type { OutsideStatus } from "./diskVersions";
 import type { SearchHit } from "./folderSearch";
@@ -76,4 +76,14 @@ export function activeSaveFailure(state: WorkspaceState): string | null {
 /** "●" for unsaved changes, the file name or the bare untitled text, then the product name. */
 export function windowTitle(path: string | null, dirty: boolean, untitled: string): string {
   return `${dirty ? "●" : ""}${path === null ? untitled : baseName(path)} - verdel`;
+}
+
+/** The failures without the one of tab `id`; the same record when it has none. */
+export function withoutSaveFailure(
+  failures: Readonly<Record<string, string>>,
+  id: string,
+): Readonly<Record<string, string>> {
+  if (!Object.hasOwn(failures, id)) return failures;
+  const { [id]: _, ...rest } = failures;
+  return rest;
 }

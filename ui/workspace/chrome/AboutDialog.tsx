@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { localeBinding } from "../../i18n";
-import { appVersion } from "../../platform/host";
+import { appVersion } from "../../platform";
 import { ModalFrame } from "./ModalFrame";
 
 export interface AboutDialogProps {

@@ -1,6 +1,6 @@
 import { useId, type ReactNode } from "react";
 import { LOCALES, LOCALE_NAMES, isLocale, localeBinding, type MessageKey } from "../../i18n";
-import { fontChoices } from "../../editor/fonts";
+import { fontChoices } from "../../editor";
 import {
   layoutChoices,
   pageStyleChoices,

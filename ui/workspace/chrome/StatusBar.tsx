@@ -1,8 +1,7 @@
 import { useMemo, type ReactNode } from "react";
 import type { Text } from "@codemirror/state";
-import type { Eol } from "../../editor/codec";
+import { type Eol, EncodingChooser } from "../../editor";
 import type { TabMeta } from "../tabRecords";
-import { EncodingChooser } from "../../editor/EncodingChooser";
 import { localeBinding } from "../../i18n";
 import type { OutsideStatus } from "../diskVersions";
 import type { OpeningFile } from "../workspaceState";

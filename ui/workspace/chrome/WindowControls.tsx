@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { localeBinding } from "../../i18n";
-import { closeWindow, isWindowMaximized, listen, minimizeWindow, toggleMaximizeWindow } from "../../platform/host";
+import { closeWindow, isWindowMaximized, listen, minimizeWindow, toggleMaximizeWindow } from "../../platform";
 
 // A failed window operation leaves the buttons as they are.
 const ignore = () => undefined;

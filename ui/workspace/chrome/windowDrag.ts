@@ -1,5 +1,5 @@
 import { useEffect, useRef, type MouseEvent as ReactMouseEvent } from "react";
-import { startWindowDrag, toggleMaximizeWindow } from "../../platform/host";
+import { startWindowDrag, toggleMaximizeWindow } from "../../platform";
 
 // The move starts only once the pointer has really travelled with the button
 // held: a move started on the bare press swallows the next clicks under some

@@ -1,7 +1,7 @@
 // Which drawing a file name gets: whole names first, then the extension,
 // then the generic page.
 
-import { baseName } from "../../platform/paths";
+import { baseName } from "../../platform";
 
 /** Drawings shared by several extensions carry the name of the family. */
 const extensionGroups: Readonly<Record<string, readonly string[]>> = {

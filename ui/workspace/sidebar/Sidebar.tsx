@@ -1,5 +1,5 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
-import { baseName } from "../../platform/paths";
+import { baseName } from "../../platform";
 import { localeBinding } from "../../i18n";
 import { FileTypeIcon } from "../fileIcons";
 import type { SearchHit } from "../folderSearch";
