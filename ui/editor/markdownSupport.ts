@@ -8,14 +8,7 @@
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { Language, LanguageDescription, ParseContext } from "@codemirror/language";
 import { languages } from "@codemirror/language-data";
-import {
-  type Input,
-  NodeType,
-  Parser,
-  type PartialParse,
-  type TreeFragment,
-  Tree,
-} from "@lezer/common";
+import { type Input, NodeType, Parser, type PartialParse, type TreeFragment, Tree } from "@lezer/common";
 import { blockExits } from "./blockExits";
 
 /// A parse that is over at once: fenced code out of view gets no tree of its
