@@ -78,6 +78,25 @@ test("window services answer the page", async () => {
     await waitFor(async () => (await shell(app, "window_is_maximized")).value === false, { message: "restored" });
 
     assert.deepEqual(await shell(app, "set_zoom", { factor: -1 }), { ok: false, error: "invalid zoom factor" });
+    // Arguments are checked against each service's parameters before it runs.
+    for (const [name, args, error] of [
+      ["window_set_title", { title: 5 }, "invalid args `title` for shell service window_set_title: expected a string"],
+      ["set_zoom", { factor: "2" }, "invalid args `factor` for shell service set_zoom: expected a number"],
+      ["set_zoom", {}, "shell service set_zoom missing required key factor"],
+      ["set_crash_notice", { title: "t" }, "shell service set_crash_notice missing required key message"],
+      [
+        "dialog_open",
+        { directory: "yes" },
+        "invalid args `directory` for shell service dialog_open: expected a boolean",
+      ],
+      [
+        "dialog_message",
+        { message: "m", buttons: ["Yes", 2] },
+        "invalid args `buttons` for shell service dialog_message: expected a string or an array of strings",
+      ],
+    ]) {
+      assert.deepEqual(await shell(app, name, args), { ok: false, error }, name);
+    }
     assert.deepEqual(await shell(app, "no_such_service"), {
       ok: false,
       error: "unknown shell service: no_such_service",

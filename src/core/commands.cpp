@@ -8,6 +8,7 @@
 #include "core/file_watch.hpp"
 #include "core/fs_ops.hpp"
 #include "core/images.hpp"
+#include "core/params.hpp"
 #include "core/walks.hpp"
 
 namespace verdel::core {
@@ -17,16 +18,6 @@ namespace {
 using nlohmann::json;
 // Records keep their members in the order they are declared in.
 using Reply = nlohmann::ordered_json;
-
-// `path` is a full path and `name` a name or part of one: neither may hold a
-// NUL, which the system would take as the end of the text. `paths` is a list
-// of full paths.
-enum class Kind { text, path, name, boolean, paths };
-
-struct Param {
-    const char* name;
-    Kind kind;
-};
 
 // Arguments of a request whose members were checked against the command's
 // parameter list.
@@ -187,40 +178,6 @@ const std::vector<Command>& command_table() {
     return table;
 }
 
-const char* kind_name(Kind kind) {
-    switch (kind) {
-        case Kind::boolean:
-            return "a boolean";
-        case Kind::paths:
-            return "an array of strings";
-        default:
-            return "a string";
-    }
-}
-
-bool has_kind(const json& value, Kind kind) {
-    switch (kind) {
-        case Kind::boolean:
-            return value.is_boolean();
-        case Kind::paths:
-            return value.is_array() &&
-                   std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_string(); });
-        default:
-            return value.is_string();
-    }
-}
-
-// The refusal of a path or name argument, or nothing when it is usable.
-// A relative path would be read against whatever folder the program runs
-// in, not the one the user sees.
-std::optional<std::string> refusal(const std::string& value, Kind kind) {
-    if (kind != Kind::path && kind != Kind::name) return std::nullopt;
-    if (value.find('\0') != std::string::npos) return "パスや名前に NUL 文字は使えません";
-    if (kind == Kind::path && value.empty()) return "パスが空です";
-    if (kind == Kind::path && !value.starts_with('/')) return "パスは絶対パスで指定してください";
-    return std::nullopt;
-}
-
 }  // namespace
 
 Result<PreparedCommand> prepare_command(std::string_view name, const json& args, HostContext& context) {
@@ -229,31 +186,8 @@ Result<PreparedCommand> prepare_command(std::string_view name, const json& args,
         std::find_if(table.begin(), table.end(), [&](const Command& c) { return name == c.name; });
     if (found == table.end()) return Error{"command " + std::string{name} + " not found"};
     const Command& command = *found;
-    if (!args.is_object()) {
-        return Error{"invalid args for command " + std::string{name} + ": expected an object"};
-    }
-    for (const Param& param : command.params) {
-        const auto member = args.find(param.name);
-        if (member == args.end() || member->is_null()) {
-            return Error{"command " + std::string{name} + " missing required key " + param.name};
-        }
-        if (!has_kind(*member, param.kind)) {
-            return Error{"invalid args `" + std::string{param.name} + "` for command " + std::string{name} +
-                         ": expected " + kind_name(param.kind)};
-        }
-    }
-    for (const Param& param : command.params) {
-        if (param.kind == Kind::boolean) continue;
-        const json& value = args.at(param.name);
-        if (param.kind == Kind::paths) {
-            for (const json& path : value) {
-                if (auto refused = refusal(path.get_ref<const std::string&>(), Kind::path)) {
-                    return Error{std::move(*refused)};
-                }
-            }
-        } else if (auto refused = refusal(value.get_ref<const std::string&>(), param.kind)) {
-            return Error{std::move(*refused)};
-        }
+    if (auto checked = check_args("command " + std::string{name}, command.params, args); !checked) {
+        return Error{std::move(checked.error())};
     }
     // The request's arguments are copied so that a worker can outlive it.
     return PreparedCommand{

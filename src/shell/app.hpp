@@ -8,14 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/commands.hpp"
 #include "core/startup.hpp"
-#include "core/text_files.hpp"
+#include "shell/file_reads.hpp"
 #include "shell/file_watcher.hpp"
-#include "shell/gobject_ptr.hpp"
+#include "shell/glib_owners.hpp"
+#include "shell/pending_reply.hpp"
 #include "shell/single_instance.hpp"
 
 namespace verdel::shell {
@@ -53,22 +52,12 @@ class App {
     void build_window();
     void request_close();
     void emit_resized();
-    bool from_own_page() const;
-    // The request object of a message from the program's own top frame.
-    std::optional<nlohmann::json> own_request(JSCValue* message) const;
     // The page's web process ended: reload the page once, and ask when it
     // ends again within a minute.
     void page_ended(WebKitWebProcessTerminationReason reason);
 
-    void on_invoke(JSCValue* message, WebKitScriptMessageReply* reply);
-    void on_shell(JSCValue* message, WebKitScriptMessageReply* reply);
-    void print(WebKitScriptMessageReply* reply, JSCContext* context);
-
-    static void on_app_request(WebKitURISchemeRequest* request, gpointer self);
-    // Streams the file a ticket from "open_read" names, once.
-    void serve_read(WebKitURISchemeRequest* request, const std::string& ticket);
-    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
-                                     gpointer self);
+    void on_invoke(JSCValue* message, PendingReply reply);
+    void on_shell(JSCValue* message, PendingReply reply);
 
     AppOptions options_;
     core::PendingOpen pending_;
@@ -76,12 +65,10 @@ class App {
     core::HostContext host_;
     GtkWindow* window_ = nullptr;  // owned by GTK once shown
     WebKitWebView* view_ = nullptr;
+    // Served by the context's scheme, so made before it and gone after it.
+    PendingReads reads_;
     GPtr<WebKitWebContext> context_;
     std::string page_key_;
-    // Files opened by "open_read" and not yet fetched, oldest first.
-    using PendingRead = std::pair<std::string, core::OpenedFile>;
-    static constexpr std::size_t kPendingReads = 8;
-    std::vector<PendingRead> reads_;
     gint64 last_crash_us_ = 0;
     nlohmann::json crash_notice_ = nlohmann::json::object();
     int last_width_ = 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/base64.hpp"
-#include "shell/gobject_ptr.hpp"
+#include "shell/glib_owners.hpp"
 
 namespace verdel::shell {
 
@@ -38,33 +38,29 @@ nlohmann::json image_json(const std::string& mime, std::string_view bytes) {
 
 // Whether GDK can load pictures of this type.
 bool loadable(const char* mime) {
-    GSList* formats = gdk_pixbuf_get_formats();
+    const GUnique<GSList> formats{gdk_pixbuf_get_formats()};
     bool found = false;
-    for (GSList* f = formats; f && !found; f = f->next) {
-        gchar** types = gdk_pixbuf_format_get_mime_types(static_cast<GdkPixbufFormat*>(f->data));
-        for (gchar** t = types; t && *t && !found; ++t) found = g_strcmp0(*t, mime) == 0;
-        g_strfreev(types);
+    for (GSList* f = formats.get(); f && !found; f = f->next) {
+        const GUnique<char*> types{gdk_pixbuf_format_get_mime_types(static_cast<GdkPixbufFormat*>(f->data))};
+        for (char** t = types.get(); t && *t && !found; ++t) found = g_strcmp0(*t, mime) == 0;
     }
-    g_slist_free(formats);
     return found;
 }
 
 // A picture in a type the page cannot show, stored as PNG.
 core::Result<nlohmann::json> as_png(const std::string& mime, const guchar* bytes, gsize length) {
-    GError* error = nullptr;
-    auto loader = GPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_mime_type(mime.c_str(), &error));
-    const bool loaded = loader && gdk_pixbuf_loader_write(loader.get(), bytes, length, &error) &&
-                        gdk_pixbuf_loader_close(loader.get(), &error);
+    GOut<GError> error;
+    auto loader =
+        GPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new_with_mime_type(mime.c_str(), error.out()));
+    const bool loaded = loader && gdk_pixbuf_loader_write(loader.get(), bytes, length, error.out()) &&
+                        gdk_pixbuf_loader_close(loader.get(), error.out());
     GdkPixbuf* pixbuf = loaded ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
-    gchar* buffer = nullptr;
+    GOut<char> buffer;
     gsize size = 0;
-    if (!pixbuf || !gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", &error, nullptr)) {
-        std::string message = error ? error->message : "the picture on the clipboard could not be read";
-        g_clear_error(&error);
-        return core::Error{std::move(message)};
+    if (!pixbuf || !gdk_pixbuf_save_to_buffer(pixbuf, buffer.out(), &size, "png", error.out(), nullptr)) {
+        return core::Error{error ? error->message : "the picture on the clipboard could not be read"};
     }
-    const GString_ owned{buffer};
-    return image_json("image/png", {buffer, size});
+    return image_json("image/png", {buffer.get(), size});
 }
 
 void read_target(GtkClipboard* clipboard, GdkAtom target, std::unique_ptr<ClipboardRead> read) {
@@ -100,7 +96,7 @@ void read_clipboard_image(ClipboardDone done) {
                 }
             }
             for (gint i = 0; i < count; ++i) {
-                const GString_ name{gdk_atom_name(atoms[i])};
+                const GUnique<char> name{gdk_atom_name(atoms[i])};
                 if (!name || !g_str_has_prefix(name.get(), "image/") || !loadable(name.get())) continue;
                 read->mime = name.get();
                 read->keep = false;
@@ -119,12 +115,12 @@ std::string html_text(const guchar* bytes, gsize length) {
     const bool little = length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
     const bool big = length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     if (little || big) {
-        const GString_ utf8{g_convert(reinterpret_cast<const char*>(bytes + 2),
-                                      static_cast<gssize>(length - 2), "UTF-8",
-                                      little ? "UTF-16LE" : "UTF-16BE", nullptr, nullptr, nullptr)};
+        const GUnique<char> utf8{g_convert(reinterpret_cast<const char*>(bytes + 2),
+                                           static_cast<gssize>(length - 2), "UTF-8",
+                                           little ? "UTF-16LE" : "UTF-16BE", nullptr, nullptr, nullptr)};
         if (utf8) return utf8.get();
     }
-    const GString_ valid{
+    const GUnique<char> valid{
         g_utf8_make_valid(reinterpret_cast<const char*>(bytes), static_cast<gssize>(length))};
     return valid.get();
 }

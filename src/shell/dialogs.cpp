@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/text_files.hpp"
-#include "shell/gobject_ptr.hpp"
+#include "shell/glib_owners.hpp"
 
 namespace verdel::shell {
 
@@ -67,9 +67,9 @@ void show_file_dialog(GtkWindow* parent, const std::string& kind, const json& op
                                         : kind == "folder" ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                            : GTK_FILE_CHOOSER_ACTION_OPEN;
     const std::string title = text_option(options, "title");
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(),
-                                                               parent, action, nullptr, nullptr);
-    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    auto dialog = GPtr<GtkFileChooserNative>::adopt(gtk_file_chooser_native_new(
+        title.empty() ? nullptr : title.c_str(), parent, action, nullptr, nullptr));
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
     // With a question of its own the page's final name is checked after the
     // dialog (see ask_save_path); otherwise the dialog checks the typed name.
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, !asks_before_replacing(options));
@@ -77,28 +77,33 @@ void show_file_dialog(GtkWindow* parent, const std::string& kind, const json& op
     const std::string default_path = text_option(options, "defaultPath");
     if (!default_path.empty()) {
         if (save) {
-            GString_ folder{g_path_get_dirname(default_path.c_str())};
-            GString_ name{g_path_get_basename(default_path.c_str())};
+            GUnique<char> folder{g_path_get_dirname(default_path.c_str())};
+            GUnique<char> name{g_path_get_basename(default_path.c_str())};
             gtk_file_chooser_set_current_folder(chooser, folder.get());
             gtk_file_chooser_set_current_name(chooser, name.get());
         } else {
             gtk_file_chooser_set_current_folder(chooser, default_path.c_str());
         }
     }
-    auto* pending = new DialogDone(std::move(done));
-    g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
-                         std::unique_ptr<DialogDone> finish{static_cast<DialogDone*>(data)};
+    // The dialog lives until it answers once; then it goes with its request.
+    struct Pending {
+        GPtr<GtkFileChooserNative> dialog;
+        DialogDone done;
+    };
+    auto* pending = new Pending{dialog, std::move(done)};
+    g_signal_connect(dialog.get(), "response",
+                     G_CALLBACK(+[](GtkNativeDialog* d, gint response, gpointer data) {
+                         const std::unique_ptr<Pending> pending{static_cast<Pending*>(data)};
                          json answer = nullptr;
                          if (response == GTK_RESPONSE_ACCEPT) {
-                             GString_ path{gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))};
+                             const GUnique<char> path{gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))};
                              if (path) answer = path.get();
                          }
-                         g_object_unref(d);
-                         (*finish)(answer);
+                         pending->done(answer);
                      }),
                      pending);
-    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog.get()), TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog.get()));
 }
 
 void show_message(GtkWindow* parent, const json& options, DialogDone done) {
@@ -207,7 +212,7 @@ void ask_save_path(GtkWindow* parent, json options, DialogDone done) {
             return;
         }
         const json& texts = options["overwrite"];
-        GString_ name{g_filename_display_basename(path.c_str())};
+        GUnique<char> name{g_filename_display_basename(path.c_str())};
         const std::string replace = text_option(texts, "replace");
         const json question = {
             {"message", with_name(text_option(texts, "message"), name.get())},

@@ -6,13 +6,13 @@
 namespace verdel::shell {
 
 FileWatcher::Monitor::Monitor(FileWatcher& owner, std::string path) : owner(owner), path(std::move(path)) {
-    GFile* file = g_file_new_for_path(this->path.c_str());
+    auto file = GPtr<GFile>::adopt(g_file_new_for_path(this->path.c_str()));
     // A monitor of one file watches its folder for that name, so it keeps
     // reporting after the file is deleted, re-created or replaced by a rename.
-    monitor = g_file_monitor_file(file, G_FILE_MONITOR_NONE, nullptr, nullptr);
-    g_object_unref(file);
+    monitor =
+        GPtr<GFileMonitor>::adopt(g_file_monitor_file(file.get(), G_FILE_MONITOR_NONE, nullptr, nullptr));
     if (!monitor) return;
-    g_signal_connect(monitor, "changed",
+    g_signal_connect(monitor.get(), "changed",
                      G_CALLBACK(+[](GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data) {
                          auto* self = static_cast<Monitor*>(data);
                          self->owner.noted(self->path);
@@ -22,9 +22,8 @@ FileWatcher::Monitor::Monitor(FileWatcher& owner, std::string path) : owner(owne
 
 FileWatcher::Monitor::~Monitor() {
     if (!monitor) return;
-    g_signal_handlers_disconnect_by_data(monitor, this);
-    g_file_monitor_cancel(monitor);
-    g_object_unref(monitor);
+    g_signal_handlers_disconnect_by_data(monitor.get(), this);
+    g_file_monitor_cancel(monitor.get());
 }
 
 FileWatcher::FileWatcher(Report report) : report_(std::move(report)) {}

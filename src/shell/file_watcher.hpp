@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_watch.hpp"
+#include "shell/glib_owners.hpp"
 
 namespace verdel::shell {
 
@@ -40,7 +41,7 @@ class FileWatcher {
 
         FileWatcher& owner;
         std::string path;
-        GFileMonitor* monitor = nullptr;
+        GPtr<GFileMonitor> monitor;
     };
 
     void noted(const std::string& path);

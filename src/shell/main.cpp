@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/startup.hpp"
@@ -35,14 +36,14 @@ int main(int argc, char** argv) {
         std::filesystem::path{g_get_user_data_dir()} / "app.verdel.desktop";
 
     const std::string cwd = current_dir();
-    std::string error;
-    auto instance = shell::SingleInstance::acquire(data_dir, {args, cwd}, error);
-    if (!instance) {
-        if (error.empty()) return 0;  // handed over to the running instance
-        std::fprintf(stderr, "verdel: %s\n", error.c_str());
+    auto acquired = shell::SingleInstance::acquire(data_dir, {args, cwd});
+    if (!acquired) {
+        std::fprintf(stderr, "verdel: %s\n", acquired.error().c_str());
         return 1;
     }
-    if (!error.empty()) std::fprintf(stderr, "verdel: %s\n", error.c_str());
+    if (std::holds_alternative<shell::HandedOver>(*acquired)) return 0;
+    auto& [instance, warning] = std::get<shell::Primary>(*acquired);
+    if (warning) std::fprintf(stderr, "verdel: %s\n", warning->c_str());
 
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "verdel: cannot open the display\n");
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
     shell::App app{std::move(options)};
     // Without the channel, later launches start windows of their own; this
     // one works all the same.
-    if (!instance->listen([&app](const shell::Launch& launch) { app.second_launch(launch); }, error)) {
-        std::fprintf(stderr, "verdel: cannot listen for further launches: %s\n", error.c_str());
+    if (auto listening = instance.listen([&app](const shell::Launch& launch) { app.second_launch(launch); });
+        !listening) {
+        std::fprintf(stderr, "verdel: cannot listen for further launches: %s\n", listening.error().c_str());
     }
     app.run();
     return 0;

@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "shell/gobject_ptr.hpp"
+#include "core/result.hpp"
+#include "core/text_files.hpp"
+#include "shell/glib_owners.hpp"
 
 namespace verdel::shell {
 
@@ -17,6 +21,11 @@ struct Launch {
     std::vector<std::string> args;
     std::string cwd;
 };
+
+struct Primary;
+// The running primary took this launch over; this process has nothing left to do.
+struct HandedOver {};
+using Acquired = std::variant<Primary, HandedOver>;
 
 // Keeps the program single-instance per app-data folder: a lock file in that
 // folder decides who is primary, so two primaries never share its files, and a
@@ -27,30 +36,34 @@ class SingleInstance {
   public:
     using Handler = std::function<void(const Launch&)>;
 
-    // Becomes the primary, or hands `launch` to the running primary and
-    // answers nullopt. A failure to do either is returned as text. When the
-    // lock file cannot be opened and no instance answers, this one becomes a
-    // lone primary and `error` says why.
-    static std::optional<SingleInstance> acquire(const std::filesystem::path& data_dir, const Launch& launch,
-                                                 std::string& error);
+    // Becomes the primary, or hands `launch` to the running primary. A
+    // failure to do either is the error.
+    static core::Result<Acquired> acquire(const std::filesystem::path& data_dir, const Launch& launch);
 
-    SingleInstance(SingleInstance&&) noexcept;
+    SingleInstance(SingleInstance&&) noexcept = default;
     SingleInstance& operator=(SingleInstance&&) = delete;
     SingleInstance(const SingleInstance&) = delete;
     ~SingleInstance();
 
     // Starts answering second launches on the default main context.
-    bool listen(Handler handler, std::string& error);
+    core::Result<void> listen(Handler handler);
 
   private:
-    SingleInstance(int lock_fd, std::string socket_name);
+    SingleInstance(core::Fd lock, std::string socket_name);
 
     static gboolean on_incoming(GSocketService*, GSocketConnection*, GObject*, gpointer self);
 
-    int lock_fd_;
+    core::Fd lock_;
     std::string socket_name_;
     GPtr<GSocketService> service_;
     std::unique_ptr<Handler> handler_;
+};
+
+// This launch is the primary. When the lock file could not be opened and no
+// instance answered, it runs alone and `warning` says why.
+struct Primary {
+    SingleInstance instance;
+    std::optional<std::string> warning;
 };
 
 }  // namespace verdel::shell
