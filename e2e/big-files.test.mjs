@@ -2,12 +2,11 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, waitFor } from "./harness.mjs";
+import { waitFor, withApp } from "./harness.mjs";
 import { VIEW, waitForActiveFile } from "./workspace-helpers.mjs";
 
 test("a large file shows its read's progress in the status bar until its tab shows it", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const line = "A line of the large file, long enough to make it large quickly. 大きなファイル\n";
     const text = line.repeat(Math.ceil((40 << 20) / Buffer.byteLength(line)));
     const file = join(app.profile.files, "large.md");
@@ -48,8 +47,5 @@ test("a large file shows its read's progress in the status bar until its tab sho
     assert.equal((await app.secondLaunch([small])).status, 0);
     await waitForActiveFile(app, small);
     assert.deepEqual(await app.exec(`return window.__progress;`), []);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });

@@ -3,10 +3,10 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync, existsSync } from "node:fs";
 import { join } from "node:path";
 import { Button, By, Key } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep, run, isAlive } from "./harness.mjs";
+import { waitFor, sleep, run, isAlive, withApp, withProfile } from "./harness.mjs";
 
 // The main editor view, reached through the DOM the editor library builds.
-const VIEW = `document.querySelector(".cm-editor .cm-content").cmTile.root.view`;
+const VIEW = `window.__verdelEditorView(".cm-editor")`;
 
 const type = (app, text) => app.driver.actions().sendKeys(text).perform();
 
@@ -20,12 +20,12 @@ async function chord(app, ...keys) {
 }
 
 /** Launches the program and waits for its main editor. */
-async function start(options) {
-  const app = await launch(options);
-  await waitFor(() => app.exec(`return !!document.querySelector(".cm-editor .cm-content")?.cmTile;`), {
-    message: "the main editor",
+/** Starts the program with the options of `launch`, waits for its main editor, runs `body` and tidies up. */
+function withEditor(options, body) {
+  return withApp(options, async (app) => {
+    await waitFor(() => app.exec(`return !!${VIEW};`), { message: "the main editor" });
+    return body(app);
   });
-  return app;
 }
 
 async function setDocument(app, text) {
@@ -107,6 +107,24 @@ const windowPosition = (app) => app.exec(`return [screenX, screenY];`);
 const maximiseLabel = (app) =>
   app.exec(`return document.querySelectorAll(".window-controls button")[1].getAttribute("aria-label");`);
 
+/** Where the middle of `selector` stands on the screen. */
+const screenCentre = (app, selector) =>
+  app.exec(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return [Math.round(screenX + r.left + r.width / 2), Math.round(screenY + r.top + r.height / 2)];`,
+    selector,
+  );
+
+/**
+ * A real click through the X server. The driver's own click waits for the
+ * page to finish handling it, which a window minimised by that click may
+ * never report.
+ */
+async function clickWithPointer(app, selector) {
+  const [x, y] = await screenCentre(app, selector);
+  await run("xdotool", ["mousemove", String(x), String(y), "click", "1"]);
+}
+
 /** A real pointer drag through the X server, so the window manager sees the button held. */
 async function dragWithPointer(app, selector, offsetX) {
   const [x, y] = await app.exec(
@@ -135,8 +153,7 @@ async function dragWithPointer(app, selector, offsetX) {
 // ---- tests ---------------------------------------------------------------------
 
 test("tab strip: a press selects, the middle button and × close without selecting, double clicks outside tabs and ＋ add tabs", async () => {
-  const app = await start();
-  try {
+  await withEditor({}, async (app) => {
     await waitFor(async () => (await titles(app)).length === 1, { message: "the start-up tab" });
     await chord(app, Key.CONTROL, "n");
     await chord(app, Key.CONTROL, "n");
@@ -182,15 +199,11 @@ test("tab strip: a press selects, the middle button and × close without selecti
 
     await type(app, "x");
     await waitFor(async () => (await tabs(app))[2].dirty === "未保存", { message: "the unsaved dot" });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("window: double clicks on the spacer maximise and restore, the buttons follow the window, drags move it from the name only", async () => {
-  const app = await start();
-  try {
+  await withEditor({}, async (app) => {
     await waitFor(async () => (await maximiseLabel(app)) === "最大化", { message: "the controls" });
     const spacer = await app.driver.findElement(By.css(".title-spacer"));
     await app.driver.actions().doubleClick(spacer).perform();
@@ -227,144 +240,132 @@ test("window: double clicks on the spacer maximise and restore, the buttons foll
     const again = await windowPosition(app);
     assert.ok(again[0] > moved[0] + 50 && again[1] > moved[1] + 30, `moved from ${moved} to ${again}`);
 
-    await app.driver.findElement(By.css(".window-controls button:nth-child(1)")).click();
+    await clickWithPointer(app, ".window-controls button:nth-child(1)");
     await waitFor(async () => /HIDDEN/.test(await windowState(app)), { message: "the window to be minimised" });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("the window's close button writes the session and ends the program", async () => {
-  const app = await start();
-  const pid = await app.pid();
-  try {
+  await withEditor({}, async (app) => {
+    const pid = await app.pid();
     await placeCaret(app, 0);
     await type(app, "kept ");
     await app.driver.findElement(By.css(".window-controls button:nth-child(3)")).click();
     await waitFor(() => !isAlive(pid), { timeout: 8000, message: "the program to end" });
     const session = JSON.parse(readFileSync(join(app.profile.appData, "session.json"), "utf8"));
     assert.ok(session.tabs[0].text.startsWith("kept # verdel"), session.tabs[0].text);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("status bar: caret, grouped counts, selection, save state, encoding, zoom and build stamp", async () => {
-  const profile = makeProfile();
-  // Counts follow the web view's default number format, which comes from the
-  // system language (the bare C locale has no digit grouping). An English
-  // system also gives an English interface.
-  profile.env.LANG = "en_US.UTF-8";
-  const file = join(profile.files, "saved.md");
-  const app = await start({ profile });
-  try {
-    await setDocument(app, "日本語の文章\u3000two  words\nthird line here");
-    await placeCaret(app, "日本語の文章\u3000two  words\nthi".length);
-    await waitFor(async () => (await statusCells(app)).caret === "Ln 2, Col 4", { message: "the caret cell" });
-    assert.deepEqual(await statusCells(app), {
-      caret: "Ln 2, Col 4",
-      count: "33 chars · 6 words",
-      selection: null,
-      save: "Unsaved",
-      page: null,
-      zoom: "Zoom 100%",
-      build: "20261004-140030",
-      buildTitle: "ビルド版数",
-      encoding: "UTF-8 · LF",
-    });
-    assert.equal(await app.exec(`return document.querySelector(".status-count").title;`), "Characters / words");
+  await withProfile(async (profile) => {
+    // Counts follow the web view's default number format, which comes from the
+    // system language (the bare C locale has no digit grouping). An English
+    // system also gives an English interface.
+    profile.env.LANG = "en_US.UTF-8";
+    const file = join(profile.files, "saved.md");
+    await withEditor({ profile }, async (app) => {
+      await setDocument(app, "日本語の文章\u3000two  words\nthird line here");
+      await placeCaret(app, "日本語の文章\u3000two  words\nthi".length);
+      await waitFor(async () => (await statusCells(app)).caret === "Ln 2, Col 4", { message: "the caret cell" });
+      assert.deepEqual(await statusCells(app), {
+        caret: "Ln 2, Col 4",
+        count: "33 chars · 6 words",
+        selection: null,
+        save: "Unsaved",
+        page: null,
+        zoom: "Zoom 100%",
+        build: "20261004-140030",
+        buildTitle: "ビルド版数",
+        encoding: "UTF-8 · LF",
+      });
+      assert.equal(await app.exec(`return document.querySelector(".status-count").title;`), "Characters / words");
 
-    await app.exec(`const v = ${VIEW}; const S = v.state.selection.constructor;
+      await app.exec(`const v = ${VIEW}; const S = v.state.selection.constructor;
       v.dispatch({ selection: S.create([S.range(0, 2), S.range(7, 10), S.range(20, 24)]) });`);
-    await waitFor(async () => (await statusCells(app)).selection === "Selected 9", { message: "the selection cell" });
-    await placeCaret(app, 0);
-    await waitFor(async () => (await statusCells(app)).selection === null, { message: "no selection cell" });
+      await waitFor(async () => (await statusCells(app)).selection === "Selected 9", { message: "the selection cell" });
+      await placeCaret(app, 0);
+      await waitFor(async () => (await statusCells(app)).selection === null, { message: "no selection cell" });
 
-    // A million characters: the web view's default format groups the digits.
-    await setDocument(app, "123456789\n".repeat(100_000));
-    await waitFor(async () => (await statusCells(app)).count === "1,000,000 chars · 100,000 words", {
-      message: "the grouped counts",
-    });
-    // An edit in the middle of the long text: one word becomes four.
-    await app.exec(`const v = ${VIEW}; v.dispatch({ changes: { from: 500_005, insert: " x\\ny " } });`);
-    await waitFor(async () => (await statusCells(app)).count === "1,000,005 chars · 100,003 words", {
-      message: "the counts after an edit",
-    });
-    await setDocument(app, " \u3000\n ");
-    await waitFor(async () => (await statusCells(app)).count === "4 chars · 0 words", { message: "a blank document" });
+      // A million characters: the web view's default format groups the digits.
+      await setDocument(app, "123456789\n".repeat(100_000));
+      await waitFor(async () => (await statusCells(app)).count === "1,000,000 chars · 100,000 words", {
+        message: "the grouped counts",
+      });
+      // An edit in the middle of the long text: one word becomes four.
+      await app.exec(`const v = ${VIEW}; v.dispatch({ changes: { from: 500_005, insert: " x\\ny " } });`);
+      await waitFor(async () => (await statusCells(app)).count === "1,000,005 chars · 100,003 words", {
+        message: "the counts after an edit",
+      });
+      await setDocument(app, " \u3000\n ");
+      await waitFor(async () => (await statusCells(app)).count === "4 chars · 0 words", {
+        message: "a blank document",
+      });
 
-    // Chrome text is not selectable.
-    await app.driver
-      .actions()
-      .doubleClick(await app.driver.findElement(By.css(".status-zoom")))
-      .perform();
-    assert.equal(await app.exec(`return window.getSelection().toString();`), "");
+      // Chrome text is not selectable.
+      await app.driver
+        .actions()
+        .doubleClick(await app.driver.findElement(By.css(".status-zoom")))
+        .perform();
+      assert.equal(await app.exec(`return window.getSelection().toString();`), "");
 
-    await chooseMenu(app, "View", "Zoom In");
-    await waitFor(async () => (await statusCells(app)).zoom === "Zoom 110%", { message: "the zoom cell" });
+      await chooseMenu(app, "View", "Zoom In");
+      await waitFor(async () => (await statusCells(app)).zoom === "Zoom 110%", { message: "the zoom cell" });
 
-    // The save cell passes through "saving" to "saved"; a clean untitled tab has no target.
-    await chord(app, Key.CONTROL, "n");
-    await waitFor(async () => (await statusCells(app)).save === "No save location", { message: "no target" });
-    await type(app, "text to save");
-    await waitFor(async () => (await statusCells(app)).save === "Unsaved", { message: "unsaved" });
-    await app.exec(`window.__saveStates = [];
+      // The save cell passes through "saving" to "saved"; a clean untitled tab has no target.
+      await chord(app, Key.CONTROL, "n");
+      await waitFor(async () => (await statusCells(app)).save === "No save location", { message: "no target" });
+      await type(app, "text to save");
+      await waitFor(async () => (await statusCells(app)).save === "Unsaved", { message: "unsaved" });
+      await app.exec(`window.__saveStates = [];
       new MutationObserver(() => window.__saveStates.push(document.querySelector(".status-save").textContent))
         .observe(document.querySelector(".status-bar"), { subtree: true, childList: true, characterData: true });`);
-    profile.scriptDialogs({ save: [file] });
-    await chord(app, Key.CONTROL, "s");
-    await waitFor(async () => (await statusCells(app)).save === "Saved", { message: "saved" });
-    const states = await app.exec(`return window.__saveStates.filter((s, i, all) => s !== all[i - 1]);`);
-    assert.deepEqual(states, ["Saving…", "Saved"]);
-    assert.equal(readFileSync(file, "utf8"), "text to save");
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      profile.scriptDialogs({ save: [file] });
+      await chord(app, Key.CONTROL, "s");
+      await waitFor(async () => (await statusCells(app)).save === "Saved", { message: "saved" });
+      const states = await app.exec(`return window.__saveStates.filter((s, i, all) => s !== all[i - 1]);`);
+      assert.deepEqual(states, ["Saving…", "Saved"]);
+      assert.equal(readFileSync(file, "utf8"), "text to save");
+    });
+  });
 });
 
 test("page indicator: A4 pages in the live view, none in the source view", async () => {
-  const profile = makeProfile();
-  mkdirSync(profile.appData, { recursive: true });
-  writeFileSync(join(profile.appData, "settings.json"), JSON.stringify({ pageStyle: "a4" }));
-  const app = await start({ profile });
-  try {
-    const page = ((297 * 96) / 25.4) * 0.8;
-    // Grows the document until it is between two and three pages high.
-    let lines = 20;
-    for (;;) {
-      await setDocument(app, Array.from({ length: lines }, (_, i) => `line ${i + 1}`).join("\n"));
-      await sleep(100);
-      const height = await app.exec(`return ${VIEW}.contentHeight;`);
-      if (height > 2.2 * page && height < 2.8 * page) break;
-      assert.ok(height < 2.8 * page, `overshot at ${lines} lines: ${height}`);
-      lines = Math.ceil(lines * Math.min(2, (2.5 * page) / height));
-    }
-    await app.exec(
-      `const v = ${VIEW}; v.focus(); v.dispatch({ selection: { anchor: v.state.doc.length }, scrollIntoView: true });`,
-    );
-    await waitFor(async () => (await statusCells(app)).page === "3 / 3 ページ", { message: "the last page" });
-    await placeCaret(app, 0);
-    await waitFor(async () => (await statusCells(app)).page === "1 / 3 ページ", { message: "the first page" });
+  await withProfile(async (profile) => {
+    mkdirSync(profile.appData, { recursive: true });
+    writeFileSync(join(profile.appData, "settings.json"), JSON.stringify({ pageStyle: "a4" }));
+    await withEditor({ profile }, async (app) => {
+      const page = ((297 * 96) / 25.4) * 0.8;
+      // Grows the document until it is between two and three pages high.
+      let lines = 20;
+      for (;;) {
+        await setDocument(app, Array.from({ length: lines }, (_, i) => `line ${i + 1}`).join("\n"));
+        await sleep(100);
+        const height = await app.exec(`return ${VIEW}.contentHeight;`);
+        if (height > 2.2 * page && height < 2.8 * page) break;
+        assert.ok(height < 2.8 * page, `overshot at ${lines} lines: ${height}`);
+        lines = Math.ceil(lines * Math.min(2, (2.5 * page) / height));
+      }
+      await app.exec(
+        `const v = ${VIEW}; v.focus(); v.dispatch({ selection: { anchor: v.state.doc.length }, scrollIntoView: true });`,
+      );
+      await waitFor(async () => (await statusCells(app)).page === "3 / 3 ページ", { message: "the last page" });
+      await placeCaret(app, 0);
+      await waitFor(async () => (await statusCells(app)).page === "1 / 3 ページ", { message: "the first page" });
 
-    // The view-mode select in the tab strip's slot.
-    const chooseLayout = async (id) =>
-      (await app.driver.findElement(By.css(`.tab-strip-slot option[value=${id}]`))).click();
-    await chooseLayout("source");
-    await waitFor(async () => (await statusCells(app)).page === null, { message: "no indicator in the source view" });
-    await chooseLayout("live");
-    await waitFor(async () => (await statusCells(app)).page === "1 / 3 ページ", { message: "the indicator back" });
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      // The view-mode select in the tab strip's slot.
+      const chooseLayout = async (id) =>
+        (await app.driver.findElement(By.css(`.tab-strip-slot option[value=${id}]`))).click();
+      await chooseLayout("source");
+      await waitFor(async () => (await statusCells(app)).page === null, { message: "no indicator in the source view" });
+      await chooseLayout("live");
+      await waitFor(async () => (await statusCells(app)).page === "1 / 3 ページ", { message: "the indicator back" });
+    });
+  });
 });
 
 test("go to line: clamps to the document, closes on every way out and starts empty each time", async () => {
-  const app = await start();
-  try {
+  await withEditor({}, async (app) => {
     await setDocument(app, Array.from({ length: 120 }, (_, i) => `row ${i + 1}`).join("\n"));
     const field = () => app.driver.findElement(By.css(".goto-field"));
     const shown = () => app.exec(`return !!document.querySelector(".goto-overlay");`);
@@ -381,11 +382,11 @@ test("go to line: clamps to the document, closes on every way out and starts emp
     assert.equal(await shown(), false);
     assert.equal(await caretLine(app), 120);
 
-    for (const [text, line] of [
+    for (const [text, line] of /** @type {[string, number][]} */ ([
       ["0", 1],
       ["-3", 1],
       ["57", 57],
-    ]) {
+    ])) {
       await open();
       await type(app, text);
       await app.driver.findElement(By.xpath(`//button[text()="移動"]`)).click();
@@ -413,15 +414,11 @@ test("go to line: clamps to the document, closes on every way out and starts emp
       await waitFor(async () => !(await shown()), { message: "the box to close" });
       assert.equal(await caretLine(app), 57);
     }
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("reference and about boxes: modal over the chrome, closed by Escape, the backdrop and their buttons", async () => {
-  const app = await start();
-  try {
+  await withEditor({}, async (app) => {
     await chooseMenu(app, "ヘルプ", "Markdown の書き方…");
     await waitFor(() => dialogShown(app, "Markdown の書き方"), { message: "the reference" });
     const help = await app.exec(`const box = document.querySelector("[role=dialog]");
@@ -472,88 +469,82 @@ test("reference and about boxes: modal over the chrome, closed by Escape, the ba
     await chooseMenu(app, "ヘルプ", "verdel について…");
     await app.driver.findElement(By.xpath(`//*[@role="dialog"]//button[text()="閉じる"]`)).click();
     await waitFor(async () => !(await dialogShown(app, "verdel")), { message: "the close button" });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("settings dialog: every control takes effect at once and is stored; the language stays out of the record", async () => {
   // A flat page shows the editor's font at its own size.
-  const profile = makeProfile();
-  mkdirSync(profile.appData, { recursive: true });
-  writeFileSync(join(profile.appData, "settings.json"), JSON.stringify({ pageStyle: "flat" }));
-  const app = await start({ profile });
-  const settingsJson = join(app.profile.appData, "settings.json");
-  const storedFile = () => (existsSync(settingsJson) ? JSON.parse(readFileSync(settingsJson, "utf8")) : {});
-  const open = async () => {
-    await chooseMenu(app, "設定", "設定…");
-    await waitFor(() => dialogShown(app, "設定"), { message: "the settings dialog" });
-  };
-  const control = (xpath) => app.driver.findElement(By.xpath(`//*[@role="dialog"]${xpath}`));
-  const labelled = (text) => control(`//label[contains(., "${text}")]//input`);
-  try {
-    await open();
+  await withProfile(async (profile) => {
+    mkdirSync(profile.appData, { recursive: true });
+    writeFileSync(join(profile.appData, "settings.json"), JSON.stringify({ pageStyle: "flat" }));
+    await withEditor({ profile }, async (app) => {
+      const settingsJson = join(app.profile.appData, "settings.json");
+      const storedFile = () => (existsSync(settingsJson) ? JSON.parse(readFileSync(settingsJson, "utf8")) : {});
+      const open = async () => {
+        await chooseMenu(app, "設定", "設定…");
+        await waitFor(() => dialogShown(app, "設定"), { message: "the settings dialog" });
+      };
+      const control = (xpath) => app.driver.findElement(By.xpath(`//*[@role="dialog"]${xpath}`));
+      const labelled = (text) => control(`//label[contains(., "${text}")]//input`);
+      await open();
 
-    await (await control(`//option[@value="dark"]`)).click();
-    await waitFor(async () => (await app.exec(`return document.documentElement.dataset.appTheme;`)) === "dark", {
-      message: "the dark theme",
-    });
-    await waitFor(() => storedFile().appTheme === "dark", { message: "the theme in the settings file" });
+      await (await control(`//option[@value="dark"]`)).click();
+      await waitFor(async () => (await app.exec(`return document.documentElement.dataset.appTheme;`)) === "dark", {
+        message: "the dark theme",
+      });
+      await waitFor(() => storedFile().appTheme === "dark", { message: "the theme in the settings file" });
 
-    assert.equal(await app.exec(`return !!document.querySelector(".cm-lineNumbers");`), false);
-    await (await labelled("行番号を表示")).click();
-    await waitFor(() => app.exec(`return !!document.querySelector(".cm-lineNumbers");`), { message: "line numbers" });
+      assert.equal(await app.exec(`return !!document.querySelector(".cm-lineNumbers");`), false);
+      await (await labelled("行番号を表示")).click();
+      await waitFor(() => app.exec(`return !!document.querySelector(".cm-lineNumbers");`), { message: "line numbers" });
 
-    const fontSize = () => app.exec(`return getComputedStyle(document.querySelector(".cm-content")).fontSize;`);
-    assert.equal(await fontSize(), "15px");
-    await (await control(`//button[@aria-label="文字を大きく"]`)).click();
-    await waitFor(async () => (await fontSize()) === "16px", { message: "a larger editor font" });
-    assert.equal(await (await control(`//*[contains(@class, "settings-stepper-value")]`)).getText(), "16px");
-    await waitFor(() => storedFile().fontSize === 16, { message: "the size in the settings file" });
+      const fontSize = () => app.exec(`return getComputedStyle(document.querySelector(".cm-content")).fontSize;`);
+      assert.equal(await fontSize(), "15px");
+      await (await control(`//button[@aria-label="文字を大きく"]`)).click();
+      await waitFor(async () => (await fontSize()) === "16px", { message: "a larger editor font" });
+      assert.equal(await (await control(`//*[contains(@class, "settings-stepper-value")]`)).getText(), "16px");
+      await waitFor(() => storedFile().fontSize === 16, { message: "the size in the settings file" });
 
-    const placements = () =>
-      app.exec(`return [...document.querySelectorAll("input[name=imagePlacement]")]
+      const placements = () =>
+        app.exec(`return [...document.querySelectorAll("input[name=imagePlacement]")]
       .map((r) => [r.checked, r.disabled]);`);
-    assert.deepEqual(await placements(), [
-      [true, false],
-      [false, false],
-    ]);
-    await (await labelled("埋め込み")).click();
-    await waitFor(async () => JSON.stringify(await placements()) === "[[true,true],[false,true]]", {
-      message: "disabled placements",
-    });
-    await waitFor(() => storedFile().imageMode === "embed" && storedFile().imagePlacement === "subfolder", {
-      message: "the image mode stored, the placement kept",
-    });
+      assert.deepEqual(await placements(), [
+        [true, false],
+        [false, false],
+      ]);
+      await (await labelled("埋め込み")).click();
+      await waitFor(async () => JSON.stringify(await placements()) === "[[true,true],[false,true]]", {
+        message: "disabled placements",
+      });
+      await waitFor(() => storedFile().imageMode === "embed" && storedFile().imagePlacement === "subfolder", {
+        message: "the image mode stored, the placement kept",
+      });
 
-    // The language is stored under its own key only.
-    const storedRecord = await app.exec(`return localStorage.getItem("settings");`);
-    await (await control(`//option[@value="en"]`)).click();
-    await waitFor(() => dialogShown(app, "Settings"), { message: "the dialog in English" });
-    assert.equal(await app.exec(`return localStorage.getItem("settings");`), storedRecord);
-    assert.equal(await app.exec(`return localStorage.getItem("locale");`), "en");
-    assert.ok(await app.exec(`return document.querySelector("[role=menubar]").textContent.startsWith("File");`));
+      // The language is stored under its own key only.
+      const storedRecord = await app.exec(`return localStorage.getItem("settings");`);
+      await (await control(`//option[@value="en"]`)).click();
+      await waitFor(() => dialogShown(app, "Settings"), { message: "the dialog in English" });
+      assert.equal(await app.exec(`return localStorage.getItem("settings");`), storedRecord);
+      assert.equal(await app.exec(`return localStorage.getItem("locale");`), "en");
+      assert.ok(await app.exec(`return document.querySelector("[role=menubar]").textContent.startsWith("File");`));
 
-    // Every way of closing: Escape, the backdrop, ×, the foot button; a press inside keeps it.
-    const closers = [
-      () => type(app, Key.ESCAPE),
-      () => pressAt(app, 5, 5),
-      async () => (await control(`//*[contains(@class, "modal-x")]`)).click(),
-      async () => (await control(`//*[contains(@class, "modal-foot")]//button`)).click(),
-    ];
-    for (const close of closers) {
-      if (!(await dialogShown(app, "Settings"))) {
-        await chooseMenu(app, "Settings", "Settings…");
-        await waitFor(() => dialogShown(app, "Settings"), { message: "the dialog again" });
+      // Every way of closing: Escape, the backdrop, ×, the foot button; a press inside keeps it.
+      const closers = [
+        () => type(app, Key.ESCAPE),
+        () => pressAt(app, 5, 5),
+        async () => (await control(`//*[contains(@class, "modal-x")]`)).click(),
+        async () => (await control(`//*[contains(@class, "modal-foot")]//button`)).click(),
+      ];
+      for (const close of closers) {
+        if (!(await dialogShown(app, "Settings"))) {
+          await chooseMenu(app, "Settings", "Settings…");
+          await waitFor(() => dialogShown(app, "Settings"), { message: "the dialog again" });
+        }
+        await (await control(`//p[contains(@class, "settings-note")]`)).click();
+        assert.equal(await dialogShown(app, "Settings"), true, "a press inside keeps the dialog");
+        await close();
+        await waitFor(async () => !(await dialogShown(app, "Settings")), { message: "the dialog to close" });
       }
-      await (await control(`//p[contains(@class, "settings-note")]`)).click();
-      assert.equal(await dialogShown(app, "Settings"), true, "a press inside keeps the dialog");
-      await close();
-      await waitFor(async () => !(await dialogShown(app, "Settings")), { message: "the dialog to close" });
-    }
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+    });
+  });
 });

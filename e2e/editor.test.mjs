@@ -7,7 +7,8 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { isDeepStrictEqual } from "node:util";
 import { By, Key, Origin } from "selenium-webdriver";
-import { launch, makeProfile, run, waitFor } from "./harness.mjs";
+import { run, waitFor, withApp, withProfile } from "./harness.mjs";
+import { markSelection, parseSelection } from "../tests/shared/selection.mjs";
 import {
   VIEW,
   chord,
@@ -19,39 +20,9 @@ import {
   writeSettingsFile,
 } from "./workspace-helpers.mjs";
 
-// Documents with their selection written in: ⟨ and ⟩ around a selected
-// range (anchor first), ‸ for a caret.
-function parseMarked(marked) {
-  let text = "";
-  const ranges = [];
-  let anchor = null;
-  for (const ch of marked) {
-    if (ch === "‸") ranges.push([text.length, text.length]);
-    else if (ch === "⟨") anchor = text.length;
-    else if (ch === "⟩") ranges.push([anchor, text.length]);
-    else text += ch;
-  }
-  return { text, ranges };
-}
-
-function marked(text, ranges) {
-  const marks = ranges.flatMap(([from, to]) =>
-    from === to
-      ? [[from, "‸"]]
-      : [
-          [from, "⟨"],
-          [to, "⟩"],
-        ],
-  );
-  marks.sort((a, b) => b[0] - a[0]);
-  let out = text;
-  for (const [at, mark] of marks) out = out.slice(0, at) + mark + out.slice(at);
-  return out;
-}
-
 /** Replaces the main editor's text and selection and focuses it. */
 function setMarked(app, doc) {
-  const { text, ranges } = parseMarked(doc);
+  const { text, ranges } = parseSelection(doc);
   return app.exec(
     `const v = ${VIEW}; const S = v.state.selection.constructor;
      v.dispatch({ changes: { from: 0, to: v.state.doc.length, insert: arguments[0] },
@@ -65,28 +36,28 @@ function setMarked(app, doc) {
 /** The main editor's text with its selection written in, each range from its start. */
 async function shownMarked(app) {
   const { text, ranges } = await app.exec(`const v = ${VIEW};
-    return { text: v.state.doc.toString(), ranges: v.state.selection.ranges.map((r) => [r.from, r.to]) };`);
-  return marked(text, ranges);
+    return { text: v.state.doc.toString(), ranges: v.state.selection.ranges.map(({ from, to }) => ({ from, to })) };`);
+  return markSelection(text, ranges);
 }
 
 const selectedTexts = (app) =>
   app.exec(`const v = ${VIEW}; return v.state.selection.ranges.map((r) => v.state.sliceDoc(r.from, r.to));`);
 
-/** Starts the program on a file holding `text`, with `settings` in its settings file. */
-async function launchOn(text, settings = {}) {
-  const profile = makeProfile();
-  const file = join(profile.files, "doc.md");
-  writeFileSync(file, text);
-  writeSettingsFile(profile, { autoSave: false, ...settings });
-  const app = await launch({ profile, args: [file] });
-  try {
-    await waitForActiveFile(app, file);
-    await waitFor(async () => (await editorText(app)) === text, { message: "the document's text" });
-  } catch (error) {
-    await close(app);
-    throw error;
-  }
-  return app;
+/**
+ * Starts the program on a file holding `text`, with `settings` in its
+ * settings file, runs `body` with it and tidies up.
+ */
+function withDocumentFile(text, settings, body) {
+  return withProfile((profile) => {
+    const file = join(profile.files, "doc.md");
+    writeFileSync(file, text);
+    writeSettingsFile(profile, { autoSave: false, ...settings });
+    return withApp({ profile, args: [file] }, async (app) => {
+      await waitForActiveFile(app, file);
+      await waitFor(async () => (await editorText(app)) === text, { message: "the document's text" });
+      return body(app);
+    });
+  });
 }
 
 /** Waits until `read` answers `expected`; if it never does, fails showing the difference. */
@@ -97,11 +68,6 @@ async function settlesTo(read, expected, message) {
   } catch {
     assert.deepEqual(seen, expected, message);
   }
-}
-
-async function close(app) {
-  await app.quit();
-  app.profile.remove();
 }
 
 const keyNames = {
@@ -188,8 +154,7 @@ test("every editing key acts on the text in both layouts, digits and punctuation
     { keys: "Tab", before: "- ‸a", after: "  - ‸a" },
     { keys: "Shift+Tab", before: "  - ‸a", after: "- ‸a" },
   ];
-  const app = await launchOn("start\n", { defaultLayout: "source" });
-  try {
+  await withDocumentFile("start\n", { defaultLayout: "source" }, async (app) => {
     const failures = [];
     for (const layout of ["ソース画面", "ライブ画面"]) {
       await chooseFromMenu(app, "表示", "表示モード", layout);
@@ -201,9 +166,7 @@ test("every editing key acts on the text in both layouts, digits and punctuation
       }
     }
     assert.deepEqual(failures, []);
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 // What each chord types under other keyboard layouts: Shift turns the digits
@@ -247,8 +210,7 @@ test("under other keyboard layouts the prefix and heading keys stay on their phy
     { keys: "Ctrl+Shift+.", before: "‸x", after: "> ‸x" },
     { keys: "Ctrl+2", before: "‸x", after: "## ‸x" },
   ];
-  const app = await launchOn("start\n", { defaultLayout: "source" });
-  try {
+  await withDocumentFile("start\n", { defaultLayout: "source" }, async (app) => {
     await placeCaret(app, 0);
     await app.exec(
       `window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__typed = e.key; }, true);`,
@@ -267,15 +229,12 @@ test("under other keyboard layouts the prefix and heading keys stay on their phy
       });
     }
     assert.deepEqual(failures, []);
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("Ctrl+I, Ctrl+Shift+L and Ctrl+G are the program's, not the library's; Ctrl+H and Ctrl+F open one search panel at the top", async () => {
   const doc = "alpha word beta\nword again\n";
-  const app = await launchOn(doc);
-  try {
+  await withDocumentFile(doc, {}, async (app) => {
     // The library would select the enclosing syntax, keeping the text.
     await setMarked(app, "alpha ⟨word⟩ beta\nword again\n");
     await press(app, "Ctrl+i");
@@ -316,14 +275,11 @@ test("Ctrl+I, Ctrl+Shift+L and Ctrl+G are the program's, not the library's; Ctrl
     await placeCaret(app, 0);
     await press(app, "Ctrl+f");
     assert.deepEqual(await panel(), { top: 1, all: 1, focused: true, query: "again", placeholders });
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("a format key is one undo step, apart from the typing before it and across all ranges; a pasted address links a selection", async () => {
-  const app = await launchOn("hello");
-  try {
+  await withDocumentFile("hello", {}, async (app) => {
     await placeCaret(app, 5);
     await type(app, " world");
     await press(app, "Ctrl+Shift+Left");
@@ -358,15 +314,12 @@ test("a format key is one undo step, apart from the typing before it and across 
       "https://example.com/a [site](https://example.com/a) https://example.com/a",
       "the bare address",
     );
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("a key or Edit menu command far below the visible text scrolls its result into view", async () => {
   const doc = Array.from({ length: 300 }, (_, i) => `line ${i + 1}`).join("\n");
-  const app = await launchOn(doc);
-  try {
+  await withDocumentFile(doc, {}, async (app) => {
     const headShown = () =>
       app.exec(`const v = ${VIEW}; const at = v.coordsAtPos(v.state.selection.main.head);
         const box = v.scrollDOM.getBoundingClientRect();
@@ -386,9 +339,7 @@ test("a key or Edit menu command far below the visible text scrolls its result i
     await farBelow();
     await chooseFromMenu(app, "編集", "日付と時刻を挿入");
     await waitFor(headShown, { message: "the date in view" });
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 // ---- mouse -----------------------------------------------------------------------
@@ -409,11 +360,11 @@ test("a double click in Japanese text selects one word segment, extends or adds 
   const sentence = "今日は良い天気です。東京へ行きます";
   const paragraph = Array.from({ length: 30 }, (_, i) => `word${i} lorem ipsum dolor`).join(" ");
   const doc = `${sentence}\n\n${paragraph}\n`;
-  const app = await launchOn(doc, { defaultLayout: "source" });
-  try {
+  await withDocumentFile(doc, { defaultLayout: "source" }, async (app) => {
     await placeCaret(app, doc.length);
     const { driver } = app;
     // A click on the right edge of a character leans to it rather than to the next one.
+    /** @type {[char: string, across: number, word: string][]} */
     const clicks = [
       ["天", 0.5, "天気"],
       ["気", 0.85, "天気"],
@@ -513,15 +464,12 @@ test("a double click in Japanese text selects one word segment, extends or adds 
     );
     assert.equal(line.lastTop, line.firstTop, "on one screen line");
     assert.ok(line.nextTop > line.lastTop, "up to its end");
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("in the live layout a double click selects the word segment of the text behind hidden marks", async () => {
   const doc = "# 見出しの**天気**予報\n\n- [ ] 今日は良い天気です\n\n> 東京へ*行き*ます\n";
-  const app = await launchOn(doc);
-  try {
+  await withDocumentFile(doc, {}, async (app) => {
     await placeCaret(app, doc.length);
     const clicks = [
       [doc.indexOf("天"), "天気"],
@@ -539,9 +487,7 @@ test("in the live layout a double click selects the word segment of the text beh
         .perform();
       assert.deepEqual(await selectedTexts(app), [expected], `double click on ${doc[pos]} at ${pos}`);
     }
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 // ---- image data pills ------------------------------------------------------------
@@ -556,8 +502,7 @@ test("in the source layout embedded image data is one pill the caret steps over,
   const payload = Buffer.alloc(60, 7).toString("base64");
   const png = `data:image/png;base64,${payload}`;
   const doc = `before ![p](${png}) after\n![s](data:image/gif;base64,R0lGODlh) short\n![j](data:image/svg+xml;base64,${payload})\n`;
-  const app = await launchOn(doc, { defaultLayout: "source" });
-  try {
+  await withDocumentFile(doc, { defaultLayout: "source" }, async (app) => {
     const pill = (type) => ({
       text: `🖼 画像(${type})`,
       tip: "埋め込み画像データ（base64）",
@@ -641,9 +586,7 @@ test("in the source layout embedded image data is one pill the caret steps over,
     assert.equal(await editorText(app), doc, "the history outlived the switch");
     await chooseFromMenu(app, "表示", "表示モード", "ソース画面");
     await waitFor(async () => (await pills(app)).length === 2, { message: "the pills in the source layout again" });
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 // ---- themes and wrapping -----------------------------------------------------------
@@ -688,8 +631,7 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
       heading: "rgb(26, 26, 26)",
     },
   };
-  const app = await launchOn("# Title\n\nbody\n", { defaultLayout: "source" });
-  try {
+  await withDocumentFile("# Title\n\nbody\n", { defaultLayout: "source" }, async (app) => {
     await placeCaret(app, 0);
     await press(app, "Ctrl+f");
     const coloured = (palette, message) => settlesTo(() => editorColours(app), palette, message);
@@ -728,9 +670,7 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
       "yes",
       "tabs and themes changed without a new editor view",
     );
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("fenced code is coloured in its own language on screen, and far down the document once scrolled to", async () => {
@@ -759,8 +699,7 @@ test("fenced code is coloured in its own language on screen, and far down the do
 });
 
 test("the font menu sets the editor's family and size, no larger than 40 px", async () => {
-  const app = await launchOn("text\n", { fontSize: 39, defaultLayout: "source" });
-  try {
+  await withDocumentFile("text\n", { fontSize: 39, defaultLayout: "source" }, async (app) => {
     await placeCaret(app, 0);
     const font = () =>
       app.exec(`const line = getComputedStyle(document.querySelector(".editor-pane .cm-line"));
@@ -774,15 +713,12 @@ test("the font menu sets the editor's family and size, no larger than 40 px", as
     assert.equal((await font()).size, "40px", "no larger than 40 px");
     await chooseFromMenu(app, "表示", "フォント", "文字を小さく");
     await settlesTo(async () => (await font()).size, "39px", "one step smaller");
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("the main pane wraps long lines unless wrapping is turned off in the menu; line numbers come and go", async () => {
   const long = Array.from({ length: 60 }, (_, i) => `segment${i}`).join(" ");
-  const app = await launchOn(`${long}\nshort\n`);
-  try {
+  await withDocumentFile(`${long}\nshort\n`, {}, async (app) => {
     await placeCaret(app, 0);
     const layout = () =>
       app.exec(`const pane = document.querySelector(".editor-pane");
@@ -825,9 +761,7 @@ test("the main pane wraps long lines unless wrapping is turned off in the menu; 
     await chooseFromMenu(app, "表示", "右端で折り返す");
     await chooseFromMenu(app, "表示", "行番号");
     await settlesTo(layout, wrapped, "the wrapped layout again");
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 // ---- the Edit menu ----------------------------------------------------------------
@@ -835,8 +769,7 @@ test("the main pane wraps long lines unless wrapping is turned off in the menu; 
 const editorFocused = (app) => app.exec(`return ${VIEW}.hasFocus;`);
 
 test("the Edit menu undoes, redoes, selects all, cuts, copies, pastes, inserts the date and time, and opens the search panel", async () => {
-  const app = await launchOn("first line");
-  try {
+  await withDocumentFile("first line", {}, async (app) => {
     await placeCaret(app, "first line".length);
     await type(app, " typed");
     await chooseFromMenu(app, "編集", "元に戻す");
@@ -894,7 +827,5 @@ test("the Edit menu undoes, redoes, selects all, cuts, copies, pastes, inserts t
     await placeCaret(app, 0);
     await chooseFromMenu(app, "編集", "置換");
     assert.deepEqual(await panel(), { top: 1, replaceField: true, focused: true });
-  } finally {
-    await close(app);
-  }
+  });
 });

@@ -11,6 +11,10 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { Builder } from "selenium-webdriver";
 
+/** @typedef {ReturnType<typeof makeProfile>} Profile */
+/** @typedef {NonNullable<Parameters<typeof launch>[0]>} LaunchOptions */
+/** @typedef {Awaited<ReturnType<typeof launch>>} App */
+
 export const BINARY = resolve(process.env.VERDEL_BINARY ?? "build/verdel");
 
 function freePort() {
@@ -18,7 +22,7 @@ function freePort() {
     const server = createServer();
     server.once("error", fail);
     server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
+      const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
       server.close(() => done(port));
     });
   });
@@ -63,6 +67,7 @@ export function makeProfile() {
   return {
     ...dirs,
     appData: join(dirs.data, "app.verdel.desktop"),
+    /** @type {NodeJS.ProcessEnv} */
     env: {
       ...process.env,
       HOME: dirs.home,
@@ -234,7 +239,71 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
   return app;
 }
 
-/** Runs a program to its end; answers its status and output. */
+/**
+ * Runs `body`, then `teardown`, whatever happened. A failing body is what the
+ * test reports: a teardown that fails after it is logged, never thrown in
+ * its place.
+ * @template T
+ * @param {() => Promise<T>} body
+ * @param {() => Promise<void> | void} teardown
+ * @returns {Promise<T>}
+ */
+export async function settle(body, teardown) {
+  let result;
+  try {
+    result = await body();
+  } catch (error) {
+    try {
+      await teardown();
+    } catch (teardownError) {
+      console.error("the teardown failed too:", teardownError);
+    }
+    throw error;
+  }
+  await teardown();
+  return result;
+}
+
+/**
+ * Runs `body` with a private profile, then removes the profile.
+ * @template T
+ * @param {(profile: Profile) => Promise<T>} body
+ * @returns {Promise<T>}
+ */
+export function withProfile(body) {
+  const profile = makeProfile();
+  return settle(
+    () => body(profile),
+    () => profile.remove(),
+  );
+}
+
+/**
+ * Starts the program with the options of `launch`, runs `body` with it and
+ * always quits it. A profile made here is removed afterwards; one passed in
+ * stays for its owner.
+ * @template T
+ * @param {LaunchOptions} options
+ * @param {(app: App) => Promise<T>} body
+ * @returns {Promise<T>}
+ */
+export async function withApp(options, body) {
+  const { profile } = options;
+  if (!profile) return withProfile((made) => withApp({ ...options, profile: made }, body));
+  const app = await launch(options);
+  return settle(
+    () => body(app),
+    () => app.quit(),
+  );
+}
+
+/**
+ * Runs a program to its end; answers its status and output.
+ * @param {string} command
+ * @param {readonly string[]} [args]
+ * @param {{ env?: NodeJS.ProcessEnv, cwd?: string, timeout?: number }} [options]
+ * @returns {Promise<{ status: number | null, signal: NodeJS.Signals | null, stdout: string, stderr: string }>}
+ */
 export function run(command, args = [], { env = process.env, cwd, timeout = 30000 } = {}) {
   return new Promise((done) => {
     const child = spawn(command, args, { env, cwd, stdio: ["ignore", "pipe", "pipe"] });

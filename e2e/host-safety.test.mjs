@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync, existsSync, mkdirSync } from "node:fs";
 import { join, relative } from "node:path";
-import { launch, makeProfile, run, waitFor, BINARY, isAlive } from "./harness.mjs";
+import { run, waitFor, BINARY, isAlive, withApp, withProfile } from "./harness.mjs";
 import { editorText, placeCaretAtEnd, type, waitForActiveFile, windowTitle } from "./workspace-helpers.mjs";
 
 /** The web processes below the program's process. */
@@ -34,8 +34,7 @@ async function crashThePage(app) {
 }
 
 test("only the program's top frame is answered; a frame inside the page gets nothing", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const secret = join(app.profile.files, "secret.md");
     writeFileSync(secret, "private text");
     assert.deepEqual(await app.invoke("read_text_file", { path: secret }), { ok: true, value: "private text" });
@@ -67,15 +66,11 @@ test("only the program's top frame is answered; a frame inside the page gets not
       secret,
     );
     assert.equal(unkeyed, "request refused");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("a lone surrogate in the text is saved as U+FFFD instead of failing the save", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const file = join(app.profile.files, "odd.md");
     const answer = await app.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
@@ -87,47 +82,40 @@ test("a lone surrogate in the text is saved as U+FFFD instead of failing the sav
     );
     assert.equal(answer, "ok");
     assert.equal(readFileSync(file, "utf8"), "a\uFFFDb\uFFFD\u{1F600}");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("paths from the command line are made absolute against the launching folder", async () => {
-  const profile = makeProfile();
-  const first = join(profile.files, "n.md");
-  const second = join(profile.files, "second.md");
-  writeFileSync(first, "first\n");
-  writeFileSync(second, "second\n");
-  // The driver starts the program in this process's folder.
-  const app = await launch({ profile, args: [relative(process.cwd(), first)] });
-  try {
-    await waitForActiveFile(app, first);
-    const launched = await app.secondLaunch(["./second.md"], profile.files);
-    assert.equal(launched.status, 0);
-    await waitForActiveFile(app, second);
-    await waitFor(
-      () =>
-        existsSync(join(profile.appData, "session.json")) &&
-        JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8")).tabs.some((t) => t.path === second),
-      {
-        message: "the session to name the absolute path",
-      },
-    );
-    const stored = JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8"));
-    assert.ok(
-      stored.tabs.every((t) => t.path === null || t.path.startsWith("/")),
-      JSON.stringify(stored.tabs),
-    );
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  await withProfile(async (profile) => {
+    const first = join(profile.files, "n.md");
+    const second = join(profile.files, "second.md");
+    writeFileSync(first, "first\n");
+    writeFileSync(second, "second\n");
+    // The driver starts the program in this process's folder.
+    await withApp({ profile, args: [relative(process.cwd(), first)] }, async (app) => {
+      await waitForActiveFile(app, first);
+      const launched = await app.secondLaunch(["./second.md"], profile.files);
+      assert.equal(launched.status, 0);
+      await waitForActiveFile(app, second);
+      await waitFor(
+        () =>
+          existsSync(join(profile.appData, "session.json")) &&
+          JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8")).tabs.some((t) => t.path === second),
+        {
+          message: "the session to name the absolute path",
+        },
+      );
+      const stored = JSON.parse(readFileSync(join(profile.appData, "session.json"), "utf8"));
+      assert.ok(
+        stored.tabs.every((t) => t.path === null || t.path.startsWith("/")),
+        JSON.stringify(stored.tabs),
+      );
+    });
+  });
 });
 
 test("a second launch with a file name that is not UTF-8 hands it over and ends well", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     await app.exec(`window.__opened = [];
       window.addEventListener("verdel-host-event", (e) => { if (e.detail.event === "open-file") window.__opened.push(e.detail.payload); });`);
     const launched = await run("bash", ["-c", `exec "$0" "$(printf 'caf\\351.md')"`, BINARY], {
@@ -139,60 +127,50 @@ test("a second launch with a file name that is not UTF-8 hands it over and ends 
     const opened = await waitFor(async () => (await app.exec(`return window.__opened;`))[0], { message: "open-file" });
     assert.equal(opened, join(app.profile.files, "caf\uFFFD.md"));
     assert.ok(isAlive(await app.pid()));
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("a named pipe called x.md is refused with a message and the window keeps answering", async () => {
-  const profile = makeProfile();
-  const pipe = join(profile.files, "pipe.md");
-  assert.equal((await run("mkfifo", [pipe])).status, 0);
-  profile.scriptDialogs({ message: ["OK"] });
-  const app = await launch({ profile, args: [pipe] });
-  try {
-    const box = await waitFor(() => profile.dialogLog().find((d) => d.kind === "message")?.request, {
-      timeout: 20000,
-      message: "the error box",
+  await withProfile(async (profile) => {
+    const pipe = join(profile.files, "pipe.md");
+    assert.equal((await run("mkfifo", [pipe])).status, 0);
+    profile.scriptDialogs({ message: ["OK"] });
+    await withApp({ profile, args: [pipe] }, async (app) => {
+      const box = await waitFor(() => profile.dialogLog().find((d) => d.kind === "message")?.request, {
+        timeout: 20000,
+        message: "the error box",
+      });
+      assert.match(box.message, /通常のファイルではありません/);
+      assert.deepEqual(await app.invoke("read_text_file", { path: pipe }), {
+        ok: false,
+        error: "通常のファイルではありません",
+      });
     });
-    assert.match(box.message, /通常のファイルではありません/);
-    assert.deepEqual(await app.invoke("read_text_file", { path: pipe }), {
-      ok: false,
-      error: "通常のファイルではありません",
-    });
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  });
 });
 
 test("the program starts alone when its lock file cannot be opened", async () => {
-  const profile = makeProfile();
-  // A folder where the lock file should be: it cannot be opened.
-  mkdirSync(join(profile.appData, "instance.lock"), { recursive: true });
-  const app = await launch({ profile });
-  try {
-    assert.deepEqual(await app.invoke("take_opened_file"), { ok: true, value: null });
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  await withProfile(async (profile) => {
+    // A folder where the lock file should be: it cannot be opened.
+    mkdirSync(join(profile.appData, "instance.lock"), { recursive: true });
+    await withApp({ profile }, async (app) => {
+      assert.deepEqual(await app.invoke("take_opened_file"), { ok: true, value: null });
+    });
+  });
 });
 
 // The automation session ends with the page's web process, so what follows
 // a crash is watched from outside: the window's title, which the page sets
 // when it starts, and the dialogs the host asks for.
 test("a crashed page is reloaded with its unsaved text; a second crash within a minute asks", async () => {
-  const app = await launch();
-  const pid = await app.pid();
-  const windowId = async () =>
-    (await run("wmctrl", ["-l", "-p"])).stdout
-      .split("\n")
-      .find((l) => l.split(/\s+/)[2] === String(pid))
-      ?.split(/\s+/)[0];
-  const mark = async () => run("wmctrl", ["-i", "-r", await windowId(), "-N", "crashed"]);
-  try {
+  await withApp({}, async (app) => {
+    const pid = await app.pid();
+    const windowId = async () =>
+      (await run("wmctrl", ["-l", "-p"])).stdout
+        .split("\n")
+        .find((l) => l.split(/\s+/)[2] === String(pid))
+        ?.split(/\s+/)[0];
+    const mark = async () => run("wmctrl", ["-i", "-r", await windowId(), "-N", "crashed"]);
     await placeCaretAtEnd(app);
     await type(app, "kept across the crash");
     const session = join(app.profile.appData, "session.json");
@@ -225,15 +203,11 @@ test("a crashed page is reloaded with its unsaved text; a second crash within a 
     await crashThePage(app);
     await waitFor(() => !isAlive(pid), { timeout: 30000, message: "the program to end" });
     assert.match(readFileSync(session, "utf8"), /kept across the crash/);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("a file streams to the page once per ticket, whole and decoded across its pieces", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     // Multi-byte characters fall across the pieces the stream is cut into.
     const text = "\ufeff" + "あ😀é\r\n".repeat(300000);
     const file = join(app.profile.files, "big.md");
@@ -265,8 +239,5 @@ test("a file streams to the page once per ticket, whole and decoded across its p
     await waitForActiveFile(app, file);
     const shown = await editorText(app);
     assert.ok(shown === text.slice(1).replace(/\r\n/g, "\n"), "the editor shows the file's text");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });

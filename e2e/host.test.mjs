@@ -2,29 +2,26 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, makeProfile, waitFor, isAlive, sleep, run } from "./harness.mjs";
+import { waitFor, isAlive, sleep, run, withApp, withProfile } from "./harness.mjs";
 
 test("a Markdown file named on the command line reaches the page once", async () => {
-  const profile = makeProfile();
-  const file = join(profile.files, "Plan.MarkDown");
-  writeFileSync(file, "# Plan\n");
-  const app = await launch({ profile, args: ["--flag", "notes.txt", file, "b.md"] });
-  try {
-    // The workspace takes the pending file at start-up and opens it in a tab of its own.
-    const active = () => app.exec(`return document.querySelector('.tab.active')?.getAttribute("title") ?? null;`);
-    await waitFor(async () => (await active()) === file, { message: "the file's tab" });
-    assert.deepEqual(await app.invoke("take_opened_file"), { ok: true, value: null });
-    assert.equal(await app.exec(`return document.querySelectorAll(".tab").length;`), 2);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  await withProfile(async (profile) => {
+    const file = join(profile.files, "Plan.MarkDown");
+    writeFileSync(file, "# Plan\n");
+    await withApp({ profile, args: ["--flag", "notes.txt", file, "b.md"] }, async (app) => {
+      // The workspace takes the pending file at start-up and opens it in a tab of its own.
+      const active = () => app.exec(`return document.querySelector('.tab.active')?.getAttribute("title") ?? null;`);
+      await waitFor(async () => (await active()) === file, { message: "the file's tab" });
+      assert.deepEqual(await app.invoke("take_opened_file"), { ok: true, value: null });
+      assert.equal(await app.exec(`return document.querySelectorAll(".tab").length;`), 2);
+    });
+  });
 });
 
 test("host failures reach the page as rejections with the exact texts", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const missing = join(app.profile.files, "missing.md");
+    /** @type {[[name: string, args: object], error: string][]} */
     const cases = [
       [["read_text_file", { path: missing }], "No such file or directory (os error 2)"],
       [
@@ -44,15 +41,11 @@ test("host failures reach the page as rejections with the exact texts", async ()
     const bom = join(app.profile.files, "bom.md");
     writeFileSync(bom, Buffer.from([0xef, 0xbb, 0xbf, 0x61, 0x0d, 0x0a]));
     assert.deepEqual(await app.invoke("read_text_file", { path: bom }), { ok: true, value: "\ufeffa\r\n" });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("a second launch hands its file to the running page and exits without a window", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     await app.exec(`
       window.__hostEvents = [];
       window.addEventListener("verdel-host-event", (e) => window.__hostEvents.push(e.detail));`);
@@ -73,16 +66,12 @@ test("a second launch hands its file to the running page and exits without a win
     await sleep(300);
     const all = await app.exec(`return window.__hostEvents.filter((e) => e.event === "open-file").length;`);
     assert.equal(all, 1, "a launch without a Markdown file emits nothing");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("a window whose page never answers a close request is gone about 3 seconds later", async () => {
-  const app = await launch();
-  const pid = await app.pid();
-  try {
+  await withApp({}, async (app) => {
+    const pid = await app.pid();
     assert.ok(isAlive(pid));
     // The page stops answering anything, then the user closes the window.
     await app.exec(`setTimeout(() => { for (;;) {} }, 50);`);
@@ -96,8 +85,5 @@ test("a window whose page never answers a close request is gone about 3 seconds 
     await waitFor(() => !isAlive(pid), { timeout: 6000, message: "the program to end" });
     const elapsed = Date.now() - asked;
     assert.ok(elapsed >= 2900 && elapsed < 5000, `ended after ${elapsed} ms`);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });

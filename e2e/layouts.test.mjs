@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, Origin } from "selenium-webdriver";
-import { launch, makeProfile, run, waitFor } from "./harness.mjs";
+import { run, waitFor, withApp, withProfile } from "./harness.mjs";
 import {
   VIEW,
   chord,
@@ -15,33 +15,31 @@ import {
   writeSettingsFile,
 } from "./workspace-helpers.mjs";
 
-const SOURCE = `document.querySelector(".source-pane .cm-content").cmTile.root.view`;
+const SOURCE = `window.__verdelEditorView(".source-pane")`;
 const sourceText = (app) => app.exec(`return ${SOURCE}.state.doc.toString();`);
 const heads = (app) => app.exec(`return [${VIEW}.state.selection.main.head, ${SOURCE}.state.selection.main.head];`);
 
-async function start(profile, text, settings, options = {}) {
+/**
+ * Starts the program in `profile` on a file holding `text`, with `settings`
+ * in its settings file, runs `body` with it and quits it.
+ */
+function withDocumentIn(profile, text, settings, options, body) {
   const file = join(profile.files, "doc.md");
   writeFileSync(file, text);
   writeSettingsFile(profile, { autoSave: false, pageStyle: "flat", ...settings });
-  const app = await launch({ profile, args: [file], ...options });
-  await waitForActiveFile(app, file);
-  await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
-    timeout: 30000,
-    message: "the document's text",
+  return withApp({ profile, args: [file], ...options }, async (app) => {
+    await waitForActiveFile(app, file);
+    await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
+      timeout: 30000,
+      message: "the document's text",
+    });
+    return body(app);
   });
-  return app;
 }
 
-/** Starts the program on `text` with `settings`, runs `body` and tidies up. */
-async function withProgram(text, settings, body) {
-  const profile = makeProfile();
-  const app = await start(profile, text, settings);
-  try {
-    await body(app, profile);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+/** Starts the program on `text` with `settings` in a profile of its own, runs `body` and tidies up. */
+function withProgram(text, settings, body) {
+  return withProfile((profile) => withDocumentIn(profile, text, settings, {}, (app) => body(app, profile)));
 }
 
 async function chooseLayout(app, layout) {
@@ -374,64 +372,63 @@ const zoomShown = (app) =>
     return { label: document.querySelector(".zoom-value").textContent, zoomed: row.classList.contains("zoomed"), drawn };`);
 
 test("text zoom steps by a tenth within 60 % and 250 %, follows Ctrl with the wheel and is kept for the next start", async () => {
-  const profile = makeProfile();
-  const text = Array.from({ length: 200 }, (_, i) => `line ${i}`).join("\n");
-  let app = await start(profile, text, {});
-  try {
-    // Wide enough for the whole toolbar on one row.
-    await app.driver.manage().window().setRect({ width: 1600, height: 900 });
-    const [minus, plus] = await app.driver.findElements(By.css(".zoom-control button"));
-    await minus.click();
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "0.9", { message: "exactly 0.9" });
-    assert.deepEqual(await zoomShown(app), { label: "90%", zoomed: true, drawn: [0.9] });
-    for (let i = 0; i < 4; i++) await minus.click();
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "0.6", { message: "60 %" });
-    await minus.click();
-    assert.equal((await zoomShown(app)).label, "60%", "no less than 60 %");
-    for (let i = 0; i < 20; i++) await plus.click();
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "250 %" });
-    assert.equal((await zoomShown(app)).label, "250%", "no more than 250 %");
-    assert.equal(
-      await app.exec(`return document.activeElement.classList.contains("cm-content");`),
-      true,
-      "the buttons keep the editor's focus",
-    );
+  await withProfile(async (profile) => {
+    const text = Array.from({ length: 200 }, (_, i) => `line ${i}`).join("\n");
+    await withDocumentIn(profile, text, {}, {}, async (app) => {
+      // Wide enough for the whole toolbar on one row.
+      await app.driver.manage().window().setRect({ width: 1600, height: 900 });
+      const [minus, plus] = await app.driver.findElements(By.css(".zoom-control button"));
+      await minus.click();
+      await waitFor(async () => (await localItem(app, "contentZoom")) === "0.9", { message: "exactly 0.9" });
+      assert.deepEqual(await zoomShown(app), { label: "90%", zoomed: true, drawn: [0.9] });
+      for (let i = 0; i < 4; i++) await minus.click();
+      await waitFor(async () => (await localItem(app, "contentZoom")) === "0.6", { message: "60 %" });
+      await minus.click();
+      assert.equal((await zoomShown(app)).label, "60%", "no less than 60 %");
+      for (let i = 0; i < 20; i++) await plus.click();
+      await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "250 %" });
+      assert.equal((await zoomShown(app)).label, "250%", "no more than 250 %");
+      assert.equal(
+        await app.exec(`return document.activeElement.classList.contains("cm-content");`),
+        true,
+        "the buttons keep the editor's focus",
+      );
 
-    // The driver's wheel carries no modifier keys: the wheel is turned through the X server.
-    const [x, y] = await app.exec(`const r = ${VIEW}.scrollDOM.getBoundingClientRect();
+      // The driver's wheel carries no modifier keys: the wheel is turned through the X server.
+      const [x, y] = await app.exec(`const r = ${VIEW}.scrollDOM.getBoundingClientRect();
       return [Math.round(screenX + r.left + r.width / 2), Math.round(screenY + r.top + r.height / 2)];`);
-    const xdo = (...args) => run("xdotool", args.map(String));
-    await xdo("mousemove", x, y);
-    await app.exec(`${VIEW}.scrollDOM.scrollTop = 300;`);
-    const scrollTop = await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`);
-    await xdo("keydown", "ctrl", "click", 5, "keyup", "ctrl");
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", {
-      message: "a wheel turn down with Ctrl",
-    });
-    await xdo("keydown", "ctrl", "click", 4, "click", 4, "keyup", "ctrl");
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", { message: "wheel turns up with Ctrl" });
-    // A turn of the wheel would scroll by lines; zooming keeps the top line where it was.
-    const moved = Math.abs((await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`)) - scrollTop);
-    assert.ok(moved <= 3, `the wheel zooms instead of scrolling, moved by ${moved}`);
+      const xdo = (...args) => run("xdotool", args.map(String));
+      await xdo("mousemove", x, y);
+      await app.exec(`${VIEW}.scrollDOM.scrollTop = 300;`);
+      const scrollTop = await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`);
+      await xdo("keydown", "ctrl", "click", 5, "keyup", "ctrl");
+      await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", {
+        message: "a wheel turn down with Ctrl",
+      });
+      await xdo("keydown", "ctrl", "click", 4, "click", 4, "keyup", "ctrl");
+      await waitFor(async () => (await localItem(app, "contentZoom")) === "2.5", {
+        message: "wheel turns up with Ctrl",
+      });
+      // A turn of the wheel would scroll by lines; zooming keeps the top line where it was.
+      const moved = Math.abs((await app.exec(`return ${VIEW}.scrollDOM.scrollTop;`)) - scrollTop);
+      assert.ok(moved <= 3, `the wheel zooms instead of scrolling, moved by ${moved}`);
 
-    await minus.click();
-    await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", { message: "240 %" });
-    await app.exec(`localStorage.setItem("zoom", "1.5");`);
-    await app.quit();
-    app = await start(profile, text, {}, { keepViewZoom: true });
-    await waitFor(async () => (await zoomShown(app)).label === "240%", { message: "the zoom after a restart" });
-    assert.deepEqual(await zoomShown(app), { label: "240%", zoomed: true, drawn: [2.4] });
-    // The web view's own zoom comes from "zoom" at start-up.
-    const { width } = await app.driver.manage().window().getRect();
-    const zoomedWidth = await app.exec(`return window.innerWidth;`);
-    assert.ok(
-      Math.abs(zoomedWidth - width / 1.5) <= 2,
-      `the web view zoom of 1.5: window ${width}, page ${zoomedWidth}`,
-    );
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      await minus.click();
+      await waitFor(async () => (await localItem(app, "contentZoom")) === "2.4", { message: "240 %" });
+      await app.exec(`localStorage.setItem("zoom", "1.5");`);
+    });
+    await withDocumentIn(profile, text, {}, { keepViewZoom: true }, async (app) => {
+      await waitFor(async () => (await zoomShown(app)).label === "240%", { message: "the zoom after a restart" });
+      assert.deepEqual(await zoomShown(app), { label: "240%", zoomed: true, drawn: [2.4] });
+      // The web view's own zoom comes from "zoom" at start-up.
+      const { width } = await app.driver.manage().window().getRect();
+      const zoomedWidth = await app.exec(`return window.innerWidth;`);
+      assert.ok(
+        Math.abs(zoomedWidth - width / 1.5) <= 2,
+        `the web view zoom of 1.5: window ${width}, page ${zoomedWidth}`,
+      );
+    });
+  });
 });
 
 /** The sheet: the main pane's content element. */
@@ -441,33 +438,30 @@ const sheet = (app) =>
     return { width: Math.round(r.width), paper: pane.style.getPropertyValue("--paper-w") };`);
 
 test("the paper handle sets the sheet's width, no narrower than 480 px, and the width is kept for the next start", async () => {
-  const profile = makeProfile();
-  let app = await start(profile, "# Paper\n\ntext\n", { pageStyle: "paper" });
-  try {
-    assert.deepEqual(await sheet(app), { width: 635, paper: "635px" });
-    const handle = await app.driver.findElement(By.css(".paper-resizer"));
-    await app.driver
-      .actions()
-      .move({ origin: handle })
-      .press()
-      .move({ origin: Origin.POINTER, x: 100, y: 0 })
-      .perform();
-    const wider = await sheet(app);
-    assert.ok(Math.abs(wider.width - 835) <= 2 && wider.paper === `${wider.width}px`, JSON.stringify(wider));
-    await app.driver.actions().move({ origin: Origin.POINTER, x: -400, y: 0 }).perform();
-    assert.deepEqual(await sheet(app), { width: 480, paper: "480px" });
-    await app.driver.actions().release().perform();
-    await waitFor(() => JSON.parse(readFileSync(join(profile.appData, "settings.json"), "utf8")).paperWidth === 480, {
-      message: "the width in the settings file",
+  await withProfile(async (profile) => {
+    await withDocumentIn(profile, "# Paper\n\ntext\n", { pageStyle: "paper" }, {}, async (app) => {
+      assert.deepEqual(await sheet(app), { width: 635, paper: "635px" });
+      const handle = await app.driver.findElement(By.css(".paper-resizer"));
+      await app.driver
+        .actions()
+        .move({ origin: handle })
+        .press()
+        .move({ origin: Origin.POINTER, x: 100, y: 0 })
+        .perform();
+      const wider = await sheet(app);
+      assert.ok(Math.abs(wider.width - 835) <= 2 && wider.paper === `${wider.width}px`, JSON.stringify(wider));
+      await app.driver.actions().move({ origin: Origin.POINTER, x: -400, y: 0 }).perform();
+      assert.deepEqual(await sheet(app), { width: 480, paper: "480px" });
+      await app.driver.actions().release().perform();
+      await waitFor(() => JSON.parse(readFileSync(join(profile.appData, "settings.json"), "utf8")).paperWidth === 480, {
+        message: "the width in the settings file",
+      });
     });
-    await app.quit();
-    app = await launch({ profile });
-    await waitFor(async () => (await sheet(app)).paper === "480px", { message: "the width after a restart" });
-    assert.equal((await sheet(app)).width, 480);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+    await withApp({ profile }, async (app) => {
+      await waitFor(async () => (await sheet(app)).paper === "480px", { message: "the width after a restart" });
+      assert.equal((await sheet(app)).width, 480);
+    });
+  });
 });
 
 test("A4 draws pages of 297 page-mm with bands between them, and the status bar counts the pages", async () => {

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, makeProfile, run, waitFor } from "./harness.mjs";
+import { run, settle, waitFor, withApp, withProfile } from "./harness.mjs";
 import { VIEW, chord, editorText, placeCaret, tabs, type } from "./workspace-helpers.mjs";
 import {
   clickOn,
@@ -42,12 +42,7 @@ async function searchFor(app, text) {
   await chord(app, Key.CONTROL, "f");
   await waitFor(() => app.exec(`return document.activeElement?.name === "search";`), { message: "the search field" });
   await type(app, `${text}${Key.ENTER}`);
-  await waitFor(
-    () =>
-      app.exec(`const v = document.querySelector(".editor-pane .cm-content").cmTile.root.view;
-    return !v.state.selection.main.empty;`),
-    { message: "the match selected" },
-  );
+  await waitFor(() => app.exec(`return !${VIEW}.state.selection.main.empty;`), { message: "the match selected" });
 }
 
 test("typing on a table's line writes where the caret stands and shows the table's source there", async () => {
@@ -261,6 +256,7 @@ test("under Cyrillic and Greek layouts the editor's and the window's shortcuts a
     { layout: "ru", on: { b: "и", i: "ш", e: "у", k: "л", x: "ч", n: "т", s: "ы", g: "п", w: "ц" } },
     { layout: "gr", on: { b: "β", i: "ι", e: "ε", k: "κ", x: "χ", n: "ν", s: "σ", g: "γ", w: "ς" } },
   ];
+  /** @type {[letter: string, shift: boolean, expected: string][]} */
   const formats = [
     ["b", false, "**word**"],
     ["i", false, "*word*"],
@@ -268,56 +264,54 @@ test("under Cyrillic and Greek layouts the editor's and the window's shortcuts a
     ["k", false, "[word](url)"],
     ["x", true, "~~word~~"],
   ];
-  const profile = makeProfile();
-  const app = await launch({ profile });
-  try {
-    await placeCaret(app, 0);
-    await app.exec(
-      `window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__pressed = [e.key, e.code, e.keyCode]; }, true);`,
-    );
-    for (const { layout, on } of layouts) {
-      await withKeyboardLayout(layout, async () => {
-        for (const [letter, shift, expected] of formats) {
-          await resetDocument(app, "word");
-          await app.exec(`${VIEW}.dispatch({ selection: { anchor: 0, head: 4 } });`);
-          await (shift ? chord(app, Key.CONTROL, Key.SHIFT, on[letter]) : chord(app, Key.CONTROL, on[letter]));
-          await waitFor(async () => (await editorText(app)) === expected, {
-            message: `Ctrl+${shift ? "Shift+" : ""}${letter.toUpperCase()} under ${layout}`,
-          });
-        }
-        // The keys report their own letters and no key code, as users' keyboards do.
-        const [key, code, keyCode] = await app.exec(`return window.__pressed;`);
-        assert.deepEqual([key.toLowerCase(), code, keyCode], [on.x, "KeyX", 0]);
+  await withProfile(async (profile) => {
+    await withApp({ profile }, async (app) => {
+      await placeCaret(app, 0);
+      await app.exec(
+        `window.addEventListener("keydown", (e) => { if (e.ctrlKey && e.key.length === 1) window.__pressed = [e.key, e.code, e.keyCode]; }, true);`,
+      );
+      for (const { layout, on } of layouts) {
+        await withKeyboardLayout(layout, async () => {
+          for (const [letter, shift, expected] of formats) {
+            await resetDocument(app, "word");
+            await app.exec(`${VIEW}.dispatch({ selection: { anchor: 0, head: 4 } });`);
+            await (shift ? chord(app, Key.CONTROL, Key.SHIFT, on[letter]) : chord(app, Key.CONTROL, on[letter]));
+            await waitFor(async () => (await editorText(app)) === expected, {
+              message: `Ctrl+${shift ? "Shift+" : ""}${letter.toUpperCase()} under ${layout}`,
+            });
+          }
+          // The keys report their own letters and no key code, as users' keyboards do.
+          const [key, code, keyCode] = await app.exec(`return window.__pressed;`);
+          assert.deepEqual([key.toLowerCase(), code, keyCode], [on.x, "KeyX", 0]);
 
-        const count = (await tabs(app)).length;
-        await chord(app, Key.CONTROL, on.n);
-        await waitFor(async () => (await tabs(app)).length === count + 1, { message: `Ctrl+N under ${layout}` });
-        await type(app, `saved under ${layout}`);
-        const file = join(profile.files, `${layout}.md`);
-        profile.scriptDialogs({ save: [file] });
-        await chord(app, Key.CONTROL, on.s);
-        await waitFor(() => existsSync(file) && readFileSync(file, "utf8") === `saved under ${layout}`, {
-          message: `Ctrl+S under ${layout}`,
+          const count = (await tabs(app)).length;
+          await chord(app, Key.CONTROL, on.n);
+          await waitFor(async () => (await tabs(app)).length === count + 1, { message: `Ctrl+N under ${layout}` });
+          await type(app, `saved under ${layout}`);
+          const file = join(profile.files, `${layout}.md`);
+          profile.scriptDialogs({ save: [file] });
+          await chord(app, Key.CONTROL, on.s);
+          await waitFor(() => existsSync(file) && readFileSync(file, "utf8") === `saved under ${layout}`, {
+            message: `Ctrl+S under ${layout}`,
+          });
+          await chord(app, Key.CONTROL, on.g);
+          await waitFor(() => app.exec(`return !!document.querySelector(".goto-overlay");`), {
+            message: `Ctrl+G under ${layout}`,
+          });
+          await type(app, Key.ESCAPE);
+          await waitFor(() => app.exec(`return !document.querySelector(".goto-overlay");`), {
+            message: "the box to close",
+          });
+          await chord(app, Key.CONTROL, on.w);
+          await waitFor(async () => (await tabs(app)).length === count, { message: `Ctrl+W under ${layout}` });
         });
-        await chord(app, Key.CONTROL, on.g);
-        await waitFor(() => app.exec(`return !!document.querySelector(".goto-overlay");`), {
-          message: `Ctrl+G under ${layout}`,
-        });
-        await type(app, Key.ESCAPE);
-        await waitFor(() => app.exec(`return !document.querySelector(".goto-overlay");`), {
-          message: "the box to close",
-        });
-        await chord(app, Key.CONTROL, on.w);
-        await waitFor(async () => (await tabs(app)).length === count, { message: `Ctrl+W under ${layout}` });
-      });
-    }
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      }
+    });
+  });
 });
 
 test("typing after a list and after a fenced block starts plain paragraphs", async () => {
+  /** @type {[name: string, lines: string[], expected: string, rest?: string][]} */
   const cases = [
     ["Enter twice to leave a list", ["- a", "b", "", "para"], "- a\n- b\n\npara"],
     ["Enter twice after a numbered list", ["1. a", "", "para"], "1. a\n\npara"],
@@ -349,42 +343,39 @@ test("typing after a list and after a fenced block starts plain paragraphs", asy
 });
 
 test("a new tab starts at its own top, and the view-mode drop-down hands the keys back to the text", async () => {
-  const profile = makeProfile();
-  const long = join(profile.files, "long.md");
-  const other = join(profile.files, "other.md");
-  writeFileSync(long, Array.from({ length: 400 }, (_, i) => `line ${i}`).join("\n"));
-  writeFileSync(other, Array.from({ length: 400 }, (_, i) => `other ${i}`).join("\n"));
-  const app = await launch({ profile, args: [long] });
-  try {
-    await waitFor(async () => (await editorText(app)).startsWith("line 0"), { message: "the long file" });
-    await placeCaret(app, 0);
-    await chord(app, Key.CONTROL, Key.END);
-    const scrollTop = () => app.exec(`return document.querySelector(".editor-pane .cm-scroller").scrollTop;`);
-    await waitFor(async () => (await scrollTop()) > 1000, { message: "the end of the long file in view" });
-    profile.scriptDialogs({ open: [other] });
-    await chord(app, Key.CONTROL, "o");
-    await waitFor(async () => (await editorText(app)).startsWith("other 0"), { message: "the other file" });
-    await waitFor(async () => (await scrollTop()) === 0, { message: "the other file at its top" });
-    // Back in the first tab, it is where it was left.
-    await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
-    await waitFor(async () => (await editorText(app)).startsWith("line 0"), { message: "the long file again" });
-    await waitFor(async () => (await scrollTop()) > 1000, { message: "the long file's end in view again" });
+  await withProfile(async (profile) => {
+    const long = join(profile.files, "long.md");
+    const other = join(profile.files, "other.md");
+    writeFileSync(long, Array.from({ length: 400 }, (_, i) => `line ${i}`).join("\n"));
+    writeFileSync(other, Array.from({ length: 400 }, (_, i) => `other ${i}`).join("\n"));
+    await withApp({ profile, args: [long] }, async (app) => {
+      await waitFor(async () => (await editorText(app)).startsWith("line 0"), { message: "the long file" });
+      await placeCaret(app, 0);
+      await chord(app, Key.CONTROL, Key.END);
+      const scrollTop = () => app.exec(`return document.querySelector(".editor-pane .cm-scroller").scrollTop;`);
+      await waitFor(async () => (await scrollTop()) > 1000, { message: "the end of the long file in view" });
+      profile.scriptDialogs({ open: [other] });
+      await chord(app, Key.CONTROL, "o");
+      await waitFor(async () => (await editorText(app)).startsWith("other 0"), { message: "the other file" });
+      await waitFor(async () => (await scrollTop()) === 0, { message: "the other file at its top" });
+      // Back in the first tab, it is where it was left.
+      await chord(app, Key.CONTROL, Key.SHIFT, Key.TAB);
+      await waitFor(async () => (await editorText(app)).startsWith("line 0"), { message: "the long file again" });
+      await waitFor(async () => (await scrollTop()) > 1000, { message: "the long file's end in view again" });
 
-    // A layout chosen with the keyboard on the drop-down.
-    await app.exec(`document.querySelector(".view-select").focus();`);
-    const before = await app.exec(`return document.querySelector(".view-select").value;`);
-    await type(app, Key.ARROW_DOWN);
-    await waitFor(async () => (await app.exec(`return document.querySelector(".view-select").value;`)) !== before, {
-      message: "another layout",
+      // A layout chosen with the keyboard on the drop-down.
+      await app.exec(`document.querySelector(".view-select").focus();`);
+      const before = await app.exec(`return document.querySelector(".view-select").value;`);
+      await type(app, Key.ARROW_DOWN);
+      await waitFor(async () => (await app.exec(`return document.querySelector(".view-select").value;`)) !== before, {
+        message: "another layout",
+      });
+      const chosen = await app.exec(`return document.querySelector(".view-select").value;`);
+      await type(app, "b");
+      await waitFor(async () => (await editorText(app)).includes("b"), { message: "the letter typed into the text" });
+      assert.equal(await app.exec(`return document.querySelector(".view-select").value;`), chosen);
     });
-    const chosen = await app.exec(`return document.querySelector(".view-select").value;`);
-    await type(app, "b");
-    await waitFor(async () => (await editorText(app)).includes("b"), { message: "the letter typed into the text" });
-    assert.equal(await app.exec(`return document.querySelector(".view-select").value;`), chosen);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  });
 });
 
 test("the toolbar is one row in the default window and keeps its size, like the syntax bar, over a long document", async () => {
@@ -404,48 +395,49 @@ test("the toolbar is one row in the default window and keeps its size, like the 
 });
 
 test("a Japanese input-method composition on a table's row and a list item ends as the composed text there", async () => {
-  const profile = makeProfile();
-  // The engine's script runs on the system's Python, which has its bindings.
-  const env = { ...profile.env, GTK_IM_MODULE: "ibus", XMODIFIERS: "@im=ibus", PATH: `/usr/bin:${profile.env.PATH}` };
-  Object.assign(profile.env, env);
-  const daemon = spawn("ibus-daemon", ["--xim", "--replace", "--panel", "disable", "--cache", "refresh"], {
-    env,
-    stdio: "ignore",
-  });
-  const xdotool = (...args) => run("xdotool", args, { env });
-  const doc = `${table}\n\n- item\n`;
-  const file = join(profile.files, "ime.md");
-  writeFileSync(file, doc);
-  const app = await launch({ profile, args: [file] });
-  try {
-    await waitFor(async () => (await editorText(app)) === doc, { message: "the document" });
-    // The engine list is read in the background after the daemon starts.
-    await waitFor(
-      async () => {
-        await run("ibus", ["engine", "anthy"], { env });
-        return (await run("ibus", ["engine"], { env })).stdout.trim() === "anthy";
-      },
-      { timeout: 30000, interval: 500, message: "the Japanese engine" },
+  await withProfile(async (profile) => {
+    // The engine's script runs on the system's Python, which has its bindings.
+    const env = { ...profile.env, GTK_IM_MODULE: "ibus", XMODIFIERS: "@im=ibus", PATH: `/usr/bin:${profile.env.PATH}` };
+    Object.assign(profile.env, env);
+    const daemon = spawn("ibus-daemon", ["--xim", "--replace", "--panel", "disable", "--cache", "refresh"], {
+      env,
+      stdio: "ignore",
+    });
+    const xdotool = (...args) => run("xdotool", args, { env });
+    const doc = `${table}\n\n- item\n`;
+    const file = join(profile.files, "ime.md");
+    writeFileSync(file, doc);
+    await settle(
+      () =>
+        withApp({ profile, args: [file] }, async (app) => {
+          await waitFor(async () => (await editorText(app)) === doc, { message: "the document" });
+          // The engine list is read in the background after the daemon starts.
+          await waitFor(
+            async () => {
+              await run("ibus", ["engine", "anthy"], { env });
+              return (await run("ibus", ["engine"], { env })).stdout.trim() === "anthy";
+            },
+            { timeout: 30000, interval: 500, message: "the Japanese engine" },
+          );
+          /** @type {[name: string, at: number, keys: string, composed: string, shown: string[]][]} */
+          const cases = [
+            ["a table row", table.length, "nihongo", "にほんご", ["| A | B |", "|---|---|", "| 1 | 2 |にほんご"]],
+            ["a list item", doc.indexOf("item") + 4, "kana", "かな", ["{table}", "", "• itemかな"]],
+          ];
+          let expected = doc;
+          for (const [name, at, keys, composed, shown] of cases) {
+            const pos = expected.indexOf(doc.slice(at - 4, at)) + 4;
+            await placeCaret(app, pos);
+            // Ctrl+J puts the engine in hiragana input; it stays so.
+            if (expected === doc) await xdotool("key", "ctrl+j");
+            await xdotool("type", "--delay", "60", keys);
+            await xdotool("key", "Return");
+            expected = expected.slice(0, pos) + composed + expected.slice(pos);
+            await waitFor(async () => (await editorText(app)) === expected, { message: `${name}: the composed text` });
+            assert.deepEqual((await shownLines(app)).slice(0, shown.length), shown, name);
+          }
+        }),
+      () => void daemon.kill(),
     );
-    const cases = [
-      ["a table row", table.length, "nihongo", "にほんご", ["| A | B |", "|---|---|", "| 1 | 2 |にほんご"]],
-      ["a list item", doc.indexOf("item") + 4, "kana", "かな", ["{table}", "", "• itemかな"]],
-    ];
-    let expected = doc;
-    for (const [name, at, keys, composed, shown] of cases) {
-      const pos = expected.indexOf(doc.slice(at - 4, at)) + 4;
-      await placeCaret(app, pos);
-      // Ctrl+J puts the engine in hiragana input; it stays so.
-      if (expected === doc) await xdotool("key", "ctrl+j");
-      await xdotool("type", "--delay", "60", keys);
-      await xdotool("key", "Return");
-      expected = expected.slice(0, pos) + composed + expected.slice(pos);
-      await waitFor(async () => (await editorText(app)) === expected, { message: `${name}: the composed text` });
-      assert.deepEqual((await shownLines(app)).slice(0, shown.length), shown, name);
-    }
-  } finally {
-    await app.quit();
-    daemon.kill();
-    profile.remove();
-  }
+  });
 });

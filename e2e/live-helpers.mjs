@@ -5,7 +5,7 @@
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, Origin } from "selenium-webdriver";
-import { launch, makeProfile, waitFor } from "./harness.mjs";
+import { waitFor, withApp, withProfile } from "./harness.mjs";
 import { VIEW, editorText, placeCaret, type, waitForActiveFile } from "./workspace-helpers.mjs";
 
 /** A 400 × 100 picture that loads without a network. */
@@ -16,20 +16,17 @@ export const picture =
   ).toString("base64");
 
 /** Starts the program on a file holding `text`, runs `body` with it and tidies up. */
-export async function withDocument(text, body) {
-  const profile = makeProfile();
-  const file = join(profile.files, "doc.md");
-  writeFileSync(file, text);
-  const app = await launch({ profile, args: [file] });
-  try {
-    await waitForActiveFile(app, file);
-    await waitFor(async () => (await editorText(app)) === text, { message: "the document's text" });
-    await placeCaret(app, 0);
-    return await body(app);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+export function withDocument(text, body) {
+  return withProfile((profile) => {
+    const file = join(profile.files, "doc.md");
+    writeFileSync(file, text);
+    return withApp({ profile, args: [file] }, async (app) => {
+      await waitForActiveFile(app, file);
+      await waitFor(async () => (await editorText(app)) === text, { message: "the document's text" });
+      await placeCaret(app, 0);
+      return body(app);
+    });
+  });
 }
 
 /**

@@ -63,6 +63,7 @@ test("marks stay hidden wherever the caret is, and the caret steps over each hid
 
     const link = doc.indexOf("[site]");
     const both = doc.indexOf("***both***");
+    /** @type {[what: string, from: number, key: string, count: number, expected: number[]][]} */
     const steps = [
       ["right over the bold marks", 0, Key.ARROW_RIGHT, 6, [2, 3, 4, 5, 6, 8]],
       ["left over the bold marks", 8, Key.ARROW_LEFT, 6, [6, 5, 4, 3, 2, 0]],
@@ -96,6 +97,7 @@ test("marks stay hidden wherever the caret is, and the caret steps over each hid
 test("a task box writes x or a blank into its brackets, keeps the editor's focus, and a click is undone by Ctrl+Z", async () => {
   await withDocument("- [ ] task\n- [x] done\n", async (app) => {
     assert.deepEqual(await shownLines(app), ["☐ task", "☑ done", ""]);
+    /** @type {[box: number, text: string, shown: string[]][]} */
     const clicks = [
       [0, "- [x] task\n- [x] done\n", ["☑ task", "☑ done", ""]],
       [0, "- [ ] task\n- [x] done\n", ["☐ task", "☑ done", ""]],

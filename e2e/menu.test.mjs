@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep } from "./harness.mjs";
+import { waitFor, sleep, withApp, withProfile } from "./harness.mjs";
 import { caret, chord, editorText, localItem, placeCaret, tabs, waitForActiveFile } from "./workspace-helpers.mjs";
 
 const openTitle = (app) => app.exec(`return document.querySelector(".menubar-title.open")?.textContent ?? null;`);
@@ -27,8 +27,7 @@ const rowByLabel = (app, label) =>
   );
 
 test("Alt+F, the arrows and Enter run new_file while the editor keeps its caret and text", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     await placeCaret(app, 30);
     const before = { text: await editorText(app), caret: await caret(app) };
 
@@ -59,15 +58,11 @@ test("Alt+F, the arrows and Enter run new_file while the editor keeps its caret 
     await chord(app, Key.ARROW_DOWN);
     // The line may wrap on the page, so the caret moves down a screen line, not always a text line.
     assert.ok((await caret(app)).head > before.caret.head, "with the menu closed the editor gets the keys again");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("with embedded images the placement entries are skipped, show no highlight and do nothing", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     await placeCaret(app, 0);
     await app.driver
       .findElement(By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "設定")]`))
@@ -105,15 +100,11 @@ test("with embedded images the placement entries are skipped, show no highlight 
     await sleep(200);
     assert.equal((await settings()).imagePlacement, "subfolder");
     assert.equal(await openTitle(app), "設定(S)", "a disabled entry does not close the menu");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("the theme submenu checks the chosen theme only, and a press outside closes the menu", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     await placeCaret(app, 0);
     const view = await app.driver.findElement(
       By.xpath(`//div[contains(@class,"menubar-title") and starts-with(., "表示")]`),
@@ -136,73 +127,67 @@ test("the theme submenu checks the chosen theme only, and a press outside closes
 
     await app.driver.findElement(By.css(".status-bar")).click();
     assert.equal(await openTitle(app), null);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("the recent list keeps ten files, moves a reopened one to the top, drops one that fails and can be cleared", async () => {
-  const profile = makeProfile();
-  const files = Array.from({ length: 12 }, (_, i) => join(profile.files, `f${i}.md`));
-  for (const file of files) writeFileSync(file, `${file}\n`);
-  const app = await launch({ profile });
-  try {
-    profile.scriptDialogs({ open: files });
-    for (const file of files) {
+  await withProfile(async (profile) => {
+    const files = Array.from({ length: 12 }, (_, i) => join(profile.files, `f${i}.md`));
+    for (const file of files) writeFileSync(file, `${file}\n`);
+    await withApp({ profile }, async (app) => {
+      profile.scriptDialogs({ open: files });
+      for (const file of files) {
+        await chord(app, Key.CONTROL, "o");
+        await waitForActiveFile(app, file);
+      }
+      const recent = async () => JSON.parse((await localItem(app, "recentFiles")) ?? "null");
+      assert.deepEqual(await recent(), files.slice(2).reverse());
+
+      profile.scriptDialogs({ open: [files[5]] });
       await chord(app, Key.CONTROL, "o");
-      await waitForActiveFile(app, file);
-    }
-    const recent = async () => JSON.parse((await localItem(app, "recentFiles")) ?? "null");
-    assert.deepEqual(await recent(), files.slice(2).reverse());
+      await waitForActiveFile(app, files[5]);
+      const reordered = [
+        files[5],
+        ...files
+          .slice(2)
+          .reverse()
+          .filter((f) => f !== files[5]),
+      ];
+      assert.deepEqual(await recent(), reordered);
 
-    profile.scriptDialogs({ open: [files[5]] });
-    await chord(app, Key.CONTROL, "o");
-    await waitForActiveFile(app, files[5]);
-    const reordered = [
-      files[5],
-      ...files
-        .slice(2)
-        .reverse()
-        .filter((f) => f !== files[5]),
-    ];
-    assert.deepEqual(await recent(), reordered);
+      // The submenu lists them by name, then the clearing entry.
+      await chord(app, Key.ALT, "f");
+      for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
+      assert.deepEqual(await highlighted(app), ["最近使ったファイル"]);
+      await chord(app, Key.ARROW_RIGHT);
+      const listed = await rowsOf(app, ".menu-submenu");
+      assert.deepEqual(
+        listed.map((r) => r.label),
+        [...reordered.map((f) => f.split("/").at(-1)), "履歴をクリア"],
+      );
 
-    // The submenu lists them by name, then the clearing entry.
-    await chord(app, Key.ALT, "f");
-    for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
-    assert.deepEqual(await highlighted(app), ["最近使ったファイル"]);
-    await chord(app, Key.ARROW_RIGHT);
-    const listed = await rowsOf(app, ".menu-submenu");
-    assert.deepEqual(
-      listed.map((r) => r.label),
-      [...reordered.map((f) => f.split("/").at(-1)), "履歴をクリア"],
-    );
+      // An entry whose file is gone: an error box, and the entry leaves the list.
+      rmSync(files[9]);
+      profile.scriptDialogs({ message: ["OK"] });
+      await rowByLabel(app, "f9.md").click();
+      await waitFor(() => profile.dialogLog().some((d) => d.kind === "message"), { message: "the error box" });
+      const box = profile.dialogLog().find((d) => d.kind === "message").request;
+      assert.equal(box.kind, "error");
+      assert.ok(box.message.includes(files[9]), box.message);
+      assert.deepEqual(
+        await recent(),
+        reordered.filter((f) => f !== files[9]),
+      );
 
-    // An entry whose file is gone: an error box, and the entry leaves the list.
-    rmSync(files[9]);
-    profile.scriptDialogs({ message: ["OK"] });
-    await rowByLabel(app, "f9.md").click();
-    await waitFor(() => profile.dialogLog().some((d) => d.kind === "message"), { message: "the error box" });
-    const box = profile.dialogLog().find((d) => d.kind === "message").request;
-    assert.equal(box.kind, "error");
-    assert.ok(box.message.includes(files[9]), box.message);
-    assert.deepEqual(
-      await recent(),
-      reordered.filter((f) => f !== files[9]),
-    );
-
-    await chord(app, Key.ALT, "f");
-    for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
-    await chord(app, Key.ARROW_RIGHT);
-    await rowByLabel(app, "履歴をクリア").click();
-    assert.equal(await localItem(app, "recentFiles"), null);
-    await chord(app, Key.ALT, "f");
-    for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
-    await chord(app, Key.ARROW_RIGHT);
-    assert.deepEqual(await rowsOf(app, ".menu-submenu"), [{ label: "（履歴なし）", checked: false, disabled: true }]);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      await chord(app, Key.ALT, "f");
+      for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
+      await chord(app, Key.ARROW_RIGHT);
+      await rowByLabel(app, "履歴をクリア").click();
+      assert.equal(await localItem(app, "recentFiles"), null);
+      await chord(app, Key.ALT, "f");
+      for (let i = 0; i < 4; i++) await chord(app, Key.ARROW_DOWN);
+      await chord(app, Key.ARROW_RIGHT);
+      assert.deepEqual(await rowsOf(app, ".menu-submenu"), [{ label: "（履歴なし）", checked: false, disabled: true }]);
+    });
+  });
 });

@@ -8,7 +8,7 @@ import { spawn } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { By, Key } from "selenium-webdriver";
-import { launch, makeProfile, waitFor } from "./harness.mjs";
+import { settle, waitFor, withApp, withProfile } from "./harness.mjs";
 import {
   VIEW,
   chord,
@@ -45,7 +45,7 @@ async function fillClipboard(app, flavours) {
     owner.stdout.on("data", (d) => String(d).includes("ready") && ready());
     owner.once("exit", (code) => fail(new Error(`the clipboard owner ended (${code})`)));
   });
-  app.clipboardOwners.push(owner);
+  clipboardOwners.push(owner);
 }
 
 async function paste(app, flavours) {
@@ -85,23 +85,26 @@ const menu = {
   sameFolder: "画像の保存先: 同じフォルダ（note-1.png）",
 };
 
-async function start(file) {
-  const profile = makeProfile();
-  writeSettingsFile(profile, { autoSave: false });
-  const app = await launch({ profile, args: file ? [file(profile)] : [] });
-  app.clipboardOwners = [];
-  return app;
-}
+/** The clipboard owners started for the program that runs now; they end before it does. */
+const clipboardOwners = [];
 
-async function close(app) {
-  for (const owner of app.clipboardOwners) owner.kill();
-  await app.quit();
-  app.profile.remove();
+/** Starts the program, on the file `file` makes in the profile if given, runs `body` and tidies up. */
+function withClipboardApp(file, body) {
+  return withProfile((profile) => {
+    writeSettingsFile(profile, { autoSave: false });
+    return withApp({ profile, args: file ? [file(profile)] : [] }, (app) =>
+      settle(
+        () => body(app),
+        () => {
+          for (const owner of clipboardOwners.splice(0)) owner.kill();
+        },
+      ),
+    );
+  });
 }
 
 test("rich text pastes as Markdown unless its plain text is Markdown already; the clean-up follows its setting", async () => {
-  const app = await start();
-  try {
+  await withClipboardApp(null, async (app) => {
     await placeCaret(app, 0);
     await setDoc(app, "");
     await paste(app, {
@@ -135,20 +138,18 @@ test("rich text pastes as Markdown unless its plain text is Markdown already; th
     await setDoc(app, "see site", { anchor: 4, head: 8 });
     await paste(app, { "text/plain": "https://example.com/a" });
     await settlesTo(app, "see [site](https://example.com/a)", "the linked selection");
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("pasted images are saved beside the document or embedded, as the image settings say; a failed save changes nothing", async () => {
   let notes;
-  const app = await start((profile) => {
+  const noteFile = (profile) => {
     notes = join(profile.files, "notes");
     mkdirSync(notes);
     writeFileSync(join(notes, "note.md"), "");
     return join(notes, "note.md");
-  });
-  try {
+  };
+  await withClipboardApp(noteFile, async (app) => {
     await waitForActiveFile(app, join(notes, "note.md"));
     await placeCaret(app, 0);
     await paste(app, { "image/png": PNG });
@@ -193,14 +194,11 @@ test("pasted images are saved beside the document or embedded, as the image sett
     assert.match(box.request.message, /^.+ \(os error \d+\)$/);
     assert.equal(await editorText(app), "kept");
     assert.equal(existsSync(join(notes, "other-1.png")), false);
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("an image pasted or dropped into an untitled document is embedded; a drop puts it where it lands; other files are the editor's", async () => {
-  const app = await start();
-  try {
+  await withClipboardApp(null, async (app) => {
     await placeCaret(app, 0);
     await setDoc(app, "");
     await paste(app, { "image/png": PNG });
@@ -244,9 +242,7 @@ test("an image pasted or dropped into an untitled document is embedded; a drop p
     await paste(app, { "text/uri-list": `file://${notes}\r\n`, "image/png": PNG });
     await paste(app, { "text/plain": " after" });
     await settlesTo(app, "before after", "the text pasted after the files");
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("a 5 MB page converts away from the editor: a marker shows where it goes while typing goes on", async () => {
@@ -256,8 +252,7 @@ test("a 5 MB page converts away from the editor: a marker shows where it goes wh
     `<ul><li>item ${n}</li></ul><pre><code class="language-js">f(${n});\n</code></pre>`;
   const parts = ['<meta charset="utf-8">'];
   for (let n = 1, size = 0; size < 5 * 1024 * 1024; n++) size += parts[parts.push(section(n)) - 1].length;
-  const app = await start();
-  try {
+  await withClipboardApp(null, async (app) => {
     await placeCaret(app, 0);
     await setDoc(app, "start: ");
     const html = parts.join("");
@@ -284,7 +279,5 @@ test("a 5 MB page converts away from the editor: a marker shows where it goes wh
     );
     assert.ok(converted.endsWith("```typed while converting"), converted.slice(-80));
     assert.equal(await app.exec(`return !!document.querySelector(".cm-paste-converting");`), false);
-  } finally {
-    await close(app);
-  }
+  });
 });

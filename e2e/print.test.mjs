@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { launch, makeProfile, waitFor, sleep, run } from "./harness.mjs";
+import { waitFor, sleep, run, withApp, withProfile } from "./harness.mjs";
 import {
   activeTab,
   editorText,
@@ -159,93 +159,86 @@ async function checkPrinted(pdf, pages) {
 }
 
 test("print and save_pdf put the document, not the window, on white A4 pages inside the margins, in the editor's font, even with the dark theme", async () => {
-  const profile = makeProfile();
-  writeSettingsFile(profile, {
-    autoSave: false,
-    appTheme: "dark",
-    fontFamily: '"Yu Mincho", "YuMincho", serif',
-    fontSize: 24,
-  });
-  const file = join(profile.files, "report.md");
-  writeFileSync(file, DOCUMENT);
-  const app = await launch({ profile, args: [file] });
-  try {
-    await waitForActiveFile(app, file);
-    await waitFor(() => app.exec(`return document.documentElement.getAttribute("data-app-theme") === "dark";`), {
-      message: "the dark theme",
+  await withProfile(async (profile) => {
+    writeSettingsFile(profile, {
+      autoSave: false,
+      appTheme: "dark",
+      fontFamily: '"Yu Mincho", "YuMincho", serif',
+      fontSize: 24,
     });
-    await placeCaretAtEnd(app);
-    await type(app, " typed at the end");
-    const edited = await editorText(app);
+    const file = join(profile.files, "report.md");
+    writeFileSync(file, DOCUMENT);
+    await withApp({ profile, args: [file] }, async (app) => {
+      await waitForActiveFile(app, file);
+      await waitFor(() => app.exec(`return document.documentElement.getAttribute("data-app-theme") === "dark";`), {
+        message: "the dark theme",
+      });
+      await placeCaretAtEnd(app);
+      await type(app, " typed at the end");
+      const edited = await editorText(app);
 
-    const printed = join(profile.files, "printed.pdf");
-    await checkPrinted(
-      printed,
-      await printedTo(app, printed, () => app.driver.findElement(By.css('.tb-file[aria-label="印刷"]')).click()),
-    );
-    const saved = join(profile.files, "saved.pdf");
-    await checkPrinted(saved, await printedTo(app, saved, () => chooseFromFileMenu(app, "PDF として保存…")));
+      const printed = join(profile.files, "printed.pdf");
+      await checkPrinted(
+        printed,
+        await printedTo(app, printed, () => app.driver.findElement(By.css('.tb-file[aria-label="印刷"]')).click()),
+      );
+      const saved = join(profile.files, "saved.pdf");
+      await checkPrinted(saved, await printedTo(app, saved, () => chooseFromFileMenu(app, "PDF として保存…")));
 
-    assert.equal(await editorText(app), edited);
-    assert.equal((await activeTab(app)).dirty, true, "printing leaves the tab unsaved");
-    assert.equal(readFileSync(file, "utf8"), DOCUMENT);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      assert.equal(await editorText(app), edited);
+      assert.equal((await activeTab(app)).dirty, true, "printing leaves the tab unsaved");
+      assert.equal(readFileSync(file, "utf8"), DOCUMENT);
+    });
+  });
 });
 
 test("two print requests at once open one print dialog; a cancelled print writes nothing and takes the print root away", async () => {
-  const profile = makeProfile();
-  const app = await launch({ profile });
-  try {
-    profile.scriptDialogs({ print: [null] });
-    await app.exec(`const pdf = document.querySelector('.tb-file[aria-label="PDF"]'); pdf.click(); pdf.click();`);
-    await waitFor(() => profile.dialogLog().some((d) => d.kind === "print"), { message: "the print request" });
-    await waitFor(async () => !(await printRootShown(app)), { message: "the print root to go" });
-    await sleep(500);
-    assert.equal(profile.dialogLog().filter((d) => d.kind === "print").length, 1);
-    assert.deepEqual(readdirSync(profile.files), []);
-    assert.equal(await printRootShown(app), false);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  await withProfile(async (profile) => {
+    await withApp({ profile }, async (app) => {
+      profile.scriptDialogs({ print: [null] });
+      await app.exec(`const pdf = document.querySelector('.tb-file[aria-label="PDF"]'); pdf.click(); pdf.click();`);
+      await waitFor(() => profile.dialogLog().some((d) => d.kind === "print"), { message: "the print request" });
+      await waitFor(async () => !(await printRootShown(app)), { message: "the print root to go" });
+      await sleep(500);
+      assert.equal(profile.dialogLog().filter((d) => d.kind === "print").length, 1);
+      assert.deepEqual(readdirSync(profile.files), []);
+      assert.equal(await printRootShown(app), false);
+    });
+  });
 });
 
 test("a heading is never left alone at the foot of a page", async () => {
-  const profile = makeProfile();
-  // Sections of different lengths, so that page ends fall at every kind of place.
-  const sections = Array.from({ length: 40 }, (_, s) => [
-    `## Section ${s + 1}`,
-    "",
-    ...Array.from({ length: (s % 4) + 1 }, (_, i) => [`Text ${s + 1}.${i + 1} under the heading.`, ""]).flat(),
-  ]).flat();
-  const file = join(profile.files, "sections.md");
-  writeFileSync(file, sections.join("\n"));
-  const app = await launch({ profile, args: [file] });
-  try {
-    await waitForActiveFile(app, file);
-    const pdf = join(profile.files, "sections.pdf");
-    const pages = await printedTo(app, pdf, () => app.driver.findElement(By.css('.tb-file[aria-label="PDF"]')).click());
-    assert.ok(pages.length >= 5, `${pages.length} pages`);
-    const { stdout } = await run("pdftotext", [pdf, "-"]);
-    const pageEnds = stdout
-      .split("\f")
-      .slice(0, pages.length)
-      .map((page) =>
-        page
-          .split("\n")
-          .filter((line) => line.trim() !== "")
-          .at(-1),
+  await withProfile(async (profile) => {
+    // Sections of different lengths, so that page ends fall at every kind of place.
+    const sections = Array.from({ length: 40 }, (_, s) => [
+      `## Section ${s + 1}`,
+      "",
+      ...Array.from({ length: (s % 4) + 1 }, (_, i) => [`Text ${s + 1}.${i + 1} under the heading.`, ""]).flat(),
+    ]).flat();
+    const file = join(profile.files, "sections.md");
+    writeFileSync(file, sections.join("\n"));
+    await withApp({ profile, args: [file] }, async (app) => {
+      await waitForActiveFile(app, file);
+      const pdf = join(profile.files, "sections.pdf");
+      const pages = await printedTo(app, pdf, () =>
+        app.driver.findElement(By.css('.tb-file[aria-label="PDF"]')).click(),
       );
-    assert.deepEqual(
-      pageEnds.filter((line) => line.startsWith("Section")),
-      [],
-      `the last lines of the pages: ${pageEnds.join(" | ")}`,
-    );
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+      assert.ok(pages.length >= 5, `${pages.length} pages`);
+      const { stdout } = await run("pdftotext", [pdf, "-"]);
+      const pageEnds = stdout
+        .split("\f")
+        .slice(0, pages.length)
+        .map((page) =>
+          page
+            .split("\n")
+            .filter((line) => line.trim() !== "")
+            .at(-1),
+        );
+      assert.deepEqual(
+        pageEnds.filter((line) => line.startsWith("Section")),
+        [],
+        `the last lines of the pages: ${pageEnds.join(" | ")}`,
+      );
+    });
+  });
 });

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { existsSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { launch, makeProfile, waitFor } from "./harness.mjs";
+import { waitFor, withApp, withProfile } from "./harness.mjs";
 import { waitForActiveFile } from "./workspace-helpers.mjs";
 
 const PNG_1PX = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
@@ -55,13 +55,16 @@ const FIXTURE = [
 
 const lineOf = (text) => String(FIXTURE.indexOf(text) + 1);
 
-async function openFixture() {
-  const profile = makeProfile();
-  const file = join(profile.files, "fixture.md");
-  writeFileSync(file, FIXTURE.join("\n"));
-  const app = await launch({ profile, args: [file] });
-  await waitForActiveFile(app, file);
-  return { app, profile };
+/** Starts the program on the fixture, runs `body` with it and tidies up. */
+function withFixture(body) {
+  return withProfile((profile) => {
+    const file = join(profile.files, "fixture.md");
+    writeFileSync(file, FIXTURE.join("\n"));
+    return withApp({ profile, args: [file] }, async (app) => {
+      await waitForActiveFile(app, file);
+      return body(app, profile);
+    });
+  });
 }
 
 /** Exports the active document through the toolbar and answers the body of the written file. */
@@ -117,8 +120,7 @@ function parsed(app, html) {
 }
 
 test("the sanitised fragment: no scripts, handlers or script links; kept details, target, PNG data images; marked blocks and task lists", async () => {
-  const { app, profile } = await openFixture();
-  try {
+  await withFixture(async (app, profile) => {
     const fragment = await exportedFragment(app, profile);
     const seen = await parsed(app, fragment);
 
@@ -198,15 +200,11 @@ test("the sanitised fragment: no scripts, handlers or script links; kept details
       JSON.stringify(html.spans),
     );
     assert.deepEqual(unknown, { preClass: "hljs", codeClass: null, spans: [], text: "<b>plain</b>\n" });
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  });
 });
 
 test("the print root holds the same fragment, with its code coloured, and nothing in it runs", async () => {
-  const { app, profile } = await openFixture();
-  try {
+  await withFixture(async (app, profile) => {
     await app.exec(`window.__printed = [];
       new MutationObserver(() => {
         const root = document.querySelector(".print-root");
@@ -225,8 +223,5 @@ test("the print root holds the same fragment, with its code coloured, and nothin
     assert.equal(await app.exec(`return window.__pwned ?? null;`), null, "no script, handler or link ran");
 
     assert.equal(await exportedFragment(app, profile), printed[0]);
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  });
 });

@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { bundle } from "../bench/lib/page-bench.mjs";
-import { launch } from "./harness.mjs";
+import { withApp } from "./harness.mjs";
 
 const para = (n) => `Paragraph ${n} with **bold**, a [link](https://example.com/${n}) and text.`;
 
@@ -70,8 +70,7 @@ const DOCUMENTS = [
 
 test("renderMarkdown gives the text of sanitising the whole rendered document at once", async () => {
   const code = await bundle("e2e/pages/render-page.ts");
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     await app.exec(code);
     const results = await app.driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
@@ -84,8 +83,5 @@ test("renderMarkdown gives the text of sanitising the whole rendered document at
     const byText = new Map(results.map((r) => [r.text, r.fragment]));
     assert.ok(!byText.get(DOCUMENTS[17]).includes("onerror") && !byText.get(DOCUMENTS[17]).includes("<script"));
     assert.match(byText.get(DOCUMENTS[2]), /"quoted" 'single'/);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });

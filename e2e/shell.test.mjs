@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, waitFor, sleep, run } from "./harness.mjs";
+import { waitFor, sleep, run, withApp } from "./harness.mjs";
 
 const shell = (app, name, args = {}) =>
   app.driver.executeAsyncScript(
@@ -12,8 +12,7 @@ const shell = (app, name, args = {}) =>
   );
 
 test("the view stays on the program's page and runs only the program's scripts", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const start = await app.exec("return location.href;");
     assert.match(start, /^app:\/\/verdel\//);
 
@@ -43,15 +42,11 @@ test("the view stays on the program's page and runs only the program's scripts",
       `return [...document.styleSheets].filter((s) => s.href).map((s) => s.cssRules.length);`,
     );
     assert.ok(rules.length > 0 && rules.every((n) => n > 0), `rules per sheet: ${rules}`);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("window services answer the page", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     assert.deepEqual(await shell(app, "app_version"), { ok: true, value: "0.1.0" });
     assert.deepEqual(await shell(app, "path_separator"), { ok: true, value: "/" });
     assert.deepEqual(await shell(app, "window_set_title", { title: "● notes.md - Verdel" }), { ok: true, value: null });
@@ -79,7 +74,7 @@ test("window services answer the page", async () => {
 
     assert.deepEqual(await shell(app, "set_zoom", { factor: -1 }), { ok: false, error: "invalid zoom factor" });
     // Arguments are checked against each service's parameters before it runs.
-    for (const [name, args, error] of [
+    for (const [name, args, error] of /** @type {[name: string, args: object, error: string][]} */ ([
       ["window_set_title", { title: 5 }, "invalid args `title` for shell service window_set_title: expected a string"],
       ["set_zoom", { factor: "2" }, "invalid args `factor` for shell service set_zoom: expected a number"],
       ["set_zoom", {}, "shell service set_zoom missing required key factor"],
@@ -94,22 +89,18 @@ test("window services answer the page", async () => {
         { message: "m", buttons: ["Yes", 2] },
         "invalid args `buttons` for shell service dialog_message: expected a string or an array of strings",
       ],
-    ]) {
+    ])) {
       assert.deepEqual(await shell(app, name, args), { ok: false, error }, name);
     }
     assert.deepEqual(await shell(app, "no_such_service"), {
       ok: false,
       error: "unknown shell service: no_such_service",
     });
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });
 
 test("the frameless window is resized from its edges and corners", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const pid = await app.pid();
     const ids = await waitFor(
       async () => (await run("xdotool", ["search", "--pid", String(pid), "--name", "Verdel"])).stdout.trim(),
@@ -160,8 +151,5 @@ test("the frameless window is resized from its edges and corners", async () => {
       { message: "the window to shrink" },
     );
     assert.equal(shrunk.WIDTH, 720);
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });

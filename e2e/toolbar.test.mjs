@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch, makeProfile, sleep, waitFor } from "./harness.mjs";
+import { sleep, waitFor, withApp, withProfile } from "./harness.mjs";
 import { caret, chord, editorText, placeCaret, type } from "./workspace-helpers.mjs";
 import {
   clickOn,
@@ -53,6 +53,7 @@ test("the toolbar lights the formats at the caret and the syntax bar shows the c
   ].join("\n");
   const at = (text, offset = 0) => doc.indexOf(text) + offset;
   await withDocument(doc, async (app) => {
+    /** @type {[where: string, offset: number, lit: string[], label: string, target: string][]} */
     const cases = [
       ["plain text", at("words"), [], "本文", "plain words"],
       ["inside bold", at("bold") + 2, ["Ctrl+B"], "本文", "**bold**"],
@@ -274,38 +275,35 @@ test("the default window holds the whole toolbar in one row in every language, w
     ["es", "Negrita", "Negrita (Ctrl+B)"],
     ["zh", "粗体", "粗体（Ctrl+B）"],
   ];
-  const profile = makeProfile();
-  const app = await launch({ profile, keepViewZoom: true });
-  try {
-    for (const [locale, bold, tooltip] of languages) {
-      // The mark tells the reloaded page from the one it replaces.
-      await app.exec(
-        `window.beforeReload = true; localStorage.setItem("locale", arguments[0]); location.reload();`,
-        locale,
-      );
-      await waitFor(
-        async () =>
-          await app
-            .exec(
-              `return !window.beforeReload && !!document.querySelector('.format-toolbar .tb-btn[aria-label="' + arguments[0] + '"]');`,
-              bold,
-            )
-            .catch(() => false),
-        { message: `the ${locale} toolbar` },
-      );
-      assert.deepEqual(
-        await toolbarLayout(app, bold),
-        { width: 1000, rows: 1, clipped: 0, barFitsWindow: true, covered: 0, labelsShown: 0, boldTitle: tooltip },
-        `${locale} at 1200 px`,
-      );
-    }
-    await app.driver.manage().window().setRect({ width: 1600, height: 900 });
-    await waitFor(async () => (await toolbarLayout(app, "粗体")).labelsShown === 23, { message: "the labels back" });
-    const wide = await toolbarLayout(app, "粗体");
-    assert.ok(wide.width > 1300, `a window ${wide.width} px wide`);
-    assert.deepEqual(wide, { ...wide, rows: 1, clipped: 0, barFitsWindow: true, covered: 0, boldTitle: "Ctrl+B" });
-  } finally {
-    await app.quit();
-    profile.remove();
-  }
+  await withProfile(async (profile) => {
+    await withApp({ profile, keepViewZoom: true }, async (app) => {
+      for (const [locale, bold, tooltip] of languages) {
+        // The mark tells the reloaded page from the one it replaces.
+        await app.exec(
+          `window.beforeReload = true; localStorage.setItem("locale", arguments[0]); location.reload();`,
+          locale,
+        );
+        await waitFor(
+          async () =>
+            await app
+              .exec(
+                `return !window.beforeReload && !!document.querySelector('.format-toolbar .tb-btn[aria-label="' + arguments[0] + '"]');`,
+                bold,
+              )
+              .catch(() => false),
+          { message: `the ${locale} toolbar` },
+        );
+        assert.deepEqual(
+          await toolbarLayout(app, bold),
+          { width: 1000, rows: 1, clipped: 0, barFitsWindow: true, covered: 0, labelsShown: 0, boldTitle: tooltip },
+          `${locale} at 1200 px`,
+        );
+      }
+      await app.driver.manage().window().setRect({ width: 1600, height: 900 });
+      await waitFor(async () => (await toolbarLayout(app, "粗体")).labelsShown === 23, { message: "the labels back" });
+      const wide = await toolbarLayout(app, "粗体");
+      assert.ok(wide.width > 1300, `a window ${wide.width} px wide`);
+      assert.deepEqual(wide, { ...wide, rows: 1, clipped: 0, barFitsWindow: true, covered: 0, boldTitle: "Ctrl+B" });
+    });
+  });
 });

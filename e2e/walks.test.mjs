@@ -2,11 +2,10 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launch } from "./harness.mjs";
+import { withApp } from "./harness.mjs";
 
 test("a folder walk runs beside the page, which keeps being answered", async () => {
-  const app = await launch();
-  try {
+  await withApp({}, async (app) => {
     const root = join(app.profile.files, "tree");
     // Lines with letters beyond ASCII take the full lower-casing path, so the walk lasts.
     const line = "ÉTUDE des notes — 日本語の文章で検索語を含まない行 NEEDL-ESS? no: needl e\n";
@@ -45,8 +44,5 @@ test("a folder walk runs beside the page, which keeps being answered", async () 
     const during = result.answered.filter((a) => a.at < result.walkMs);
     assert.ok(during.length >= 3, `only ${during.length} answers during a ${result.walkMs.toFixed(0)} ms walk`);
     assert.ok(Math.max(...during.map((a) => a.took)) < result.walkMs / 2, "answers did not wait for the walk");
-  } finally {
-    await app.quit();
-    app.profile.remove();
-  }
+  });
 });

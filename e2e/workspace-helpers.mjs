@@ -5,8 +5,8 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { run, waitFor, isAlive } from "./harness.mjs";
 
-// The main editor view, reached through the DOM the editor library builds.
-export const VIEW = `document.querySelector(".editor-pane .cm-content").cmTile.root.view`;
+// The main editor view, reached through the page's test hook.
+export const VIEW = `window.__verdelEditorView(".editor-pane")`;
 
 export const editorText = (app) => app.exec(`return ${VIEW}.state.doc.toString();`);
 

@@ -1,5 +1,6 @@
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
+import { installAutomationHook } from "./editor";
 import { keepCrashNoticeTranslated, readViewZoom } from "./workspace";
 import { reportFailure, setViewZoom, localStore } from "./platform";
 
@@ -8,5 +9,6 @@ setViewZoom(readViewZoom(localStore())).catch((error: unknown) =>
   reportFailure({ background: "the view zoom was not set" }, error),
 );
 
+installAutomationHook();
 createRoot(document.getElementById("root")!).render(<App />);
 keepCrashNoticeTranslated();

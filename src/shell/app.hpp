@@ -4,7 +4,6 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

@@ -9,11 +9,12 @@ import {
   syntaxEdit,
   syntaxTargetAt,
 } from "../../ui/editor/formatState";
+import { parseSelection } from "../shared/selection.mjs";
 
-/// A state of `marked` without its "‸", and the offset where the "‸" stood.
+/// A state of `marked` without its caret mark, and the offset where the caret stood.
 function caretIn(marked: string): { state: EditorState; pos: number } {
-  const pos = marked.indexOf("‸");
-  const doc = marked.slice(0, pos) + marked.slice(pos + 1);
+  const { text: doc, ranges } = parseSelection(marked);
+  const pos = ranges[0][0];
   const state = EditorState.create({ doc, extensions: markdown({ base: markdownLanguage }) });
   expect(ensureSyntaxTree(state, doc.length, 5000)).not.toBeNull();
   return { state, pos };

@@ -106,6 +106,38 @@ describe("FormatToolbar", () => {
     expect(markup).toMatch(/<button type="button" class="tb-btn tb-file" aria-label="tbl.folder">/);
   });
 
+  it("shows each button's shortcut as its tooltip", () => {
+    const titles = [...render([]).matchAll(/<button[^>]*>/g)].map(([tag]) => {
+      const name = /aria-label="([^"]*)"/.exec(tag)?.[1] ?? "tbl.heading";
+      return `${name} ${/title="([^"]*)"/.exec(tag)?.[1] ?? "-"}`;
+    });
+    expect(titles).toEqual([
+      "tbl.new Ctrl+N",
+      "tbl.open Ctrl+O",
+      "tbl.folder -",
+      "tbl.save Ctrl+S",
+      "tbl.saveAs Ctrl+Shift+S",
+      "tbl.print Ctrl+P",
+      "tbl.pdf -",
+      "tbl.html -",
+      "tbl.word -",
+      "tbl.heading Ctrl+1 … Ctrl+6 / Ctrl+0",
+      "tbl.bullet Ctrl+Shift+8",
+      "tbl.ordered Ctrl+Shift+7",
+      "tbl.check Ctrl+Shift+9",
+      "tbl.bold Ctrl+B",
+      "tbl.italic Ctrl+I",
+      "tbl.strike Ctrl+Shift+X",
+      "tbl.code Ctrl+E",
+      "tbl.quote Ctrl+Shift+.",
+      "tbl.link Ctrl+K",
+      "tbl.image Ctrl+Shift+P",
+      "tbl.table Ctrl+Shift+T",
+      "tbl.hr Ctrl+Shift+L",
+      "tbl.codeblock Ctrl+Shift+E",
+    ]);
+  });
+
   it.each<[FormatName[], string]>([
     [[], "toolbar.body"],
     [["h3"], "H3"],

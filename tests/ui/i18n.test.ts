@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { MemoryStorage } from "./memoryStorage";
 
 type I18n = typeof import("../../ui/i18n");
 
@@ -10,21 +11,13 @@ interface Environment {
 
 // A minimal stand-in for the web view: storage, browser language and root.
 function stubEnvironment({ stored = null, failingStorage = false, language = "ja-JP" }: Environment) {
-  const written: [string, string][] = [];
+  const storage = new MemoryStorage(stored === null ? {} : { locale: stored });
+  storage.failReads = storage.failWrites = failingStorage;
   const root = { lang: "" };
-  vi.stubGlobal("localStorage", {
-    getItem(key: string) {
-      if (failingStorage) throw new Error("storage is not available");
-      return key === "locale" ? stored : null;
-    },
-    setItem(key: string, value: string) {
-      if (failingStorage) throw new Error("storage is not available");
-      written.push([key, value]);
-    },
-  });
+  vi.stubGlobal("localStorage", storage);
   vi.stubGlobal("navigator", { language });
   vi.stubGlobal("document", { documentElement: root });
-  return { written, root };
+  return { written: storage.written, root };
 }
 
 // Loads the module afresh, as the page does once at start-up.

@@ -6,23 +6,7 @@ import {
   withoutRecent,
   withRecent,
 } from "../../ui/workspace/recentFiles";
-
-class MemoryStorage {
-  readonly items = new Map<string, string>();
-  failing = false;
-  getItem(key: string) {
-    if (this.failing) throw new Error("blocked");
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string) {
-    if (this.failing) throw new Error("quota");
-    this.items.set(key, value);
-  }
-  removeItem(key: string) {
-    if (this.failing) throw new Error("blocked");
-    this.items.delete(key);
-  }
-}
+import { MemoryStorage } from "./memoryStorage";
 
 const paths = (n: number) => Array.from({ length: n }, (_, i) => `/d/f${i}.md`);
 
@@ -72,7 +56,8 @@ describe("recent files", () => {
 
   it("lives on when storage refuses", () => {
     const storage = new MemoryStorage();
-    storage.failing = true;
+    storage.failReads = true;
+    storage.failWrites = true;
     expect(loadRecentFiles(storage)).toEqual([]);
     expect(() => storeRecentFiles(storage, ["/a.md"])).not.toThrow();
     expect(loadRecentFiles(null)).toEqual([]);

@@ -9,39 +9,14 @@ import {
   stepFontSize,
   type Settings,
   type SettingsFile,
-  type SettingsStorage,
 } from "../../ui/workspace/settings";
 import { settingsAfterCommand } from "../../ui/workspace/settingsCommands";
 import { createSettingsStore } from "../../ui/workspace/settingsStore";
+import { MemoryStorage } from "./memoryStorage";
 
 vi.mock("../../ui/platform/host", () => ({
   invoke: () => Promise.reject(new Error("no host in unit tests")),
 }));
-
-class MemoryStorage implements SettingsStorage {
-  readonly items = new Map<string, string>();
-  failingKeys = new Set<string>();
-  failWrites = false;
-
-  constructor(initial: Record<string, string> = {}) {
-    for (const [key, value] of Object.entries(initial)) this.items.set(key, value);
-  }
-
-  getItem(key: string): string | null {
-    if (this.failingKeys.has(key)) throw new Error("storage blocked");
-    return this.items.get(key) ?? null;
-  }
-
-  setItem(key: string, value: string): void {
-    if (this.failWrites) throw new Error("quota exceeded");
-    this.items.set(key, value);
-  }
-
-  stored(): unknown {
-    const text = this.items.get("settings");
-    return text === undefined ? undefined : JSON.parse(text);
-  }
-}
 
 class FakeFile implements SettingsFile {
   readonly saved: string[] = [];
@@ -324,7 +299,7 @@ describe("settings store", () => {
       [19, "grey"],
       [19, "dark"],
     ]);
-    expect(storage.stored()).toEqual(withFields({ fontSize: 19, appTheme: "dark" }));
+    expect(storage.json("settings")).toEqual(withFields({ fontSize: 19, appTheme: "dark" }));
     expect(file.saved.map((text) => JSON.parse(text).appTheme)).toEqual(["grey", "dark"]);
   });
 
@@ -344,7 +319,7 @@ describe("settings store", () => {
     await store.adoptSettingsFile();
 
     expect(store.get()).toEqual(withFields({ fontSize: 20 }));
-    expect(storage.stored()).toEqual(withFields({ fontSize: 20 }));
+    expect(storage.json("settings")).toEqual(withFields({ fontSize: 20 }));
     expect(file.saved).toEqual([]);
   });
 
@@ -360,7 +335,7 @@ describe("settings store", () => {
 
     const userRecord = withFields({ appTheme: "dark", lineNumbers: true });
     expect(store.get()).toEqual(userRecord);
-    expect(storage.stored()).toEqual(userRecord);
+    expect(storage.json("settings")).toEqual(userRecord);
     expect(file.saved.map((text) => JSON.parse(text))).toEqual([userRecord]);
   });
 
@@ -382,7 +357,7 @@ describe("settings store", () => {
     const before = store.get();
     await store.adoptSettingsFile();
     expect(store.get()).toBe(before);
-    expect(storage.stored()).toEqual({ appTheme: "dark" });
+    expect(storage.json("settings")).toEqual({ appTheme: "dark" });
   });
 
   it("writes unknown stored fields back on the next change", () => {

@@ -5,7 +5,8 @@ import { recentFilesKey } from "../../ui/workspace/recentFiles";
 import { sessionDelayMs } from "../../ui/workspace/sessionWriter";
 import { createWorkspace, type Workspace } from "../../ui/workspace/workspace";
 import { activeTab } from "../../ui/workspace/workspaceState";
-import { FakeHost, MemoryStorage, fakeEditor, gate, typeText } from "./workspaceFakes";
+import { FakeHost, fakeEditor, gate, typeText } from "./workspaceFakes";
+import { MemoryStorage } from "./memoryStorage";
 
 interface Launch {
   files?: Record<string, string>;

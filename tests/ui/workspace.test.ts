@@ -9,24 +9,7 @@ import { shortcutAction, type ShortcutKey } from "../../ui/workspace/shortcuts";
 import { readTextZoom, steppedTextZoom } from "../../ui/workspace/textZoom";
 import { welcomeDocument } from "../../ui/workspace/welcome";
 import { windowTitle } from "../../ui/workspace/workspaceState";
-
-class MemoryStorage {
-  readonly items = new Map<string, string>();
-  failReads = false;
-  constructor(initial: Record<string, string> = {}) {
-    for (const [key, value] of Object.entries(initial)) this.items.set(key, value);
-  }
-  getItem(key: string): string | null {
-    if (this.failReads) throw new Error("storage blocked");
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string): void {
-    this.items.set(key, value);
-  }
-  removeItem(key: string): void {
-    this.items.delete(key);
-  }
-}
+import { MemoryStorage } from "./memoryStorage";
 
 describe("suggestedFileName", () => {
   beforeEach(() => setLocale("ja"));

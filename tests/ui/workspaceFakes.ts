@@ -193,25 +193,3 @@ export function typeText(workspace: Workspace, text: string): void {
   const view = workspace.view()!;
   view.dispatch({ changes: { from: view.state.doc.length, insert: text }, userEvent: "input.type" });
 }
-
-export class MemoryStorage implements Storage {
-  readonly items = new Map<string, string>();
-  get length(): number {
-    return this.items.size;
-  }
-  key(index: number): string | null {
-    return [...this.items.keys()][index] ?? null;
-  }
-  clear(): void {
-    this.items.clear();
-  }
-  getItem(key: string): string | null {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string): void {
-    this.items.set(key, value);
-  }
-  removeItem(key: string): void {
-    this.items.delete(key);
-  }
-}

@@ -3,17 +3,9 @@ import { localeBinding, type MessageKey, translate } from "../i18n";
 import { type FormatName, headingLevelOf } from "./formatState";
 import { leaveTextField } from "./leaveTextField";
 import { type ToolbarDensity, useToolbarDensity } from "./toolbarFit";
-import {
-  insertCodeBlock,
-  insertImage,
-  insertLink,
-  insertRule,
-  insertTable,
-  type MarkdownCommand,
-  setHeading,
-  toggleLinePrefix,
-  toggleWrap,
-} from "./markdownCommands";
+import type { MarkdownCommand } from "./markdownCommands";
+import { keyLabel, shortcutLabel } from "./commandKeys";
+import { formatKeyCommands } from "./editorKeymap";
 import "../styles/toolbar.css";
 
 export interface FormatToolbarProps {
@@ -153,17 +145,18 @@ const icons = {
 interface FileButton {
   readonly kind: "file";
   readonly label: MessageKey;
-  readonly shortcut?: string;
   readonly emoji: string;
   readonly id: string;
 }
 
+type FormatKey = keyof typeof formatKeyCommands;
+
 interface ToggleButton {
   readonly kind: "toggle";
   readonly label: MessageKey;
-  readonly shortcut: string;
   readonly icon: ReactNode;
-  readonly command: MarkdownCommand;
+  /** The formatting key whose command the button runs and whose shortcut it shows. */
+  readonly key: FormatKey;
   readonly lit?: FormatName;
 }
 
@@ -171,51 +164,45 @@ type ToolbarItem = FileButton | ToggleButton | { readonly kind: "separator" } | 
 
 const separator = { kind: "separator" } as const;
 
-const file = (label: MessageKey, emoji: string, id: string, shortcut?: string): FileButton => ({
-  kind: "file",
+const file = (label: MessageKey, emoji: string, id: string): FileButton => ({ kind: "file", label, emoji, id });
+
+const toggle = (label: MessageKey, icon: ReactNode, key: FormatKey, lit?: FormatName): ToggleButton => ({
+  kind: "toggle",
   label,
-  shortcut,
-  emoji,
-  id,
+  icon,
+  key,
+  lit,
 });
 
-const toggle = (
-  label: MessageKey,
-  shortcut: string,
-  icon: ReactNode,
-  command: MarkdownCommand,
-  lit?: FormatName,
-): ToggleButton => ({ kind: "toggle", label, shortcut, icon, command, lit });
-
 const items: readonly ToolbarItem[] = [
-  file("tbl.new", "📄", "new_file", "Ctrl+N"),
-  file("tbl.open", "📂", "open_file", "Ctrl+O"),
+  file("tbl.new", "📄", "new_file"),
+  file("tbl.open", "📂", "open_file"),
   file("tbl.folder", "🗂️", "open_folder"),
-  file("tbl.save", "💾", "save", "Ctrl+S"),
-  file("tbl.saveAs", "💾", "save_as", "Ctrl+Shift+S"),
+  file("tbl.save", "💾", "save"),
+  file("tbl.saveAs", "💾", "save_as"),
   separator,
-  file("tbl.print", "🖨️", "print", "Ctrl+P"),
+  file("tbl.print", "🖨️", "print"),
   file("tbl.pdf", "📕", "save_pdf"),
   file("tbl.html", "🌐", "export_html"),
   file("tbl.word", "📘", "export_word"),
   separator,
   { kind: "heading" },
-  toggle("tbl.bullet", "Ctrl+Shift+8", icons.bullet, toggleLinePrefix("- "), "bullet"),
-  toggle("tbl.ordered", "Ctrl+Shift+7", icons.ordered, toggleLinePrefix("1. "), "ordered"),
-  toggle("tbl.check", "Ctrl+Shift+9", icons.check, toggleLinePrefix("- [ ] "), "check"),
+  toggle("tbl.bullet", icons.bullet, "bullet", "bullet"),
+  toggle("tbl.ordered", icons.ordered, "ordered", "ordered"),
+  toggle("tbl.check", icons.check, "check", "check"),
   separator,
-  toggle("tbl.bold", "Ctrl+B", icons.bold, toggleWrap("**"), "bold"),
-  toggle("tbl.italic", "Ctrl+I", icons.italic, toggleWrap("*"), "italic"),
-  toggle("tbl.strike", "Ctrl+Shift+X", icons.strike, toggleWrap("~~"), "strike"),
-  toggle("tbl.code", "Ctrl+E", icons.code, toggleWrap("`"), "code"),
+  toggle("tbl.bold", icons.bold, "bold", "bold"),
+  toggle("tbl.italic", icons.italic, "italic", "italic"),
+  toggle("tbl.strike", icons.strike, "strike", "strike"),
+  toggle("tbl.code", icons.code, "code", "code"),
   separator,
-  toggle("tbl.quote", "Ctrl+Shift+.", icons.quote, toggleLinePrefix("> "), "quote"),
-  toggle("tbl.link", "Ctrl+K", icons.link, insertLink, "link"),
-  toggle("tbl.image", "Ctrl+Shift+P", icons.image, insertImage, "image"),
+  toggle("tbl.quote", icons.quote, "quote", "quote"),
+  toggle("tbl.link", icons.link, "link", "link"),
+  toggle("tbl.image", icons.image, "image", "image"),
   separator,
-  toggle("tbl.table", "Ctrl+Shift+T", icons.table, insertTable, "table"),
-  toggle("tbl.hr", "Ctrl+Shift+L", icons.hr, insertRule),
-  toggle("tbl.codeblock", "Ctrl+Shift+E", icons.codeblock, insertCodeBlock, "codeblock"),
+  toggle("tbl.table", icons.table, "table", "table"),
+  toggle("tbl.hr", icons.hr, "rule"),
+  toggle("tbl.codeblock", icons.codeblock, "codeblock", "codeblock"),
 ];
 
 /// A button's tooltip: its shortcut beside a visible label; once the labels
@@ -225,7 +212,18 @@ function tooltip(density: ToolbarDensity, label: string, shortcut?: string): str
   return shortcut ? translate("tbl.withKey", { label, key: shortcut }) : label;
 }
 
-const headingItems = ["toolbar.h1", "toolbar.h2", "toolbar.h3", "toolbar.h4", "toolbar.h5", "toolbar.h6"] as const;
+// The drop-down's entries from "body" to level 6, each with the key that sets it.
+const headingEntries = [
+  ["toolbar.bodyItem", "body_text"],
+  ["toolbar.h1", "heading_1"],
+  ["toolbar.h2", "heading_2"],
+  ["toolbar.h3", "heading_3"],
+  ["toolbar.h4", "heading_4"],
+  ["toolbar.h5", "heading_5"],
+  ["toolbar.h6", "heading_6"],
+] as const;
+
+const headingKeys = `${keyLabel("heading_1")} … ${keyLabel("heading_6")} / ${keyLabel("body_text")}`;
 
 interface HeadingMenuProps {
   readonly level: number;
@@ -254,16 +252,16 @@ function HeadingMenu({ level, density, onRun }: HeadingMenuProps) {
     };
   }, [open]);
 
-  const entry = (label: MessageKey, entryLevel: number) => (
+  const entry = ([label, key]: (typeof headingEntries)[number], entryLevel: number) => (
     <button
       key={entryLevel}
       type="button"
       role="menuitem"
       className={entryLevel === level ? "tb-menu-item active" : "tb-menu-item"}
       onMouseDown={keepFocus}
-      onClick={() => onRun(setHeading(entryLevel))}
+      onClick={() => onRun(formatKeyCommands[key])}
     >
-      {t(label)}
+      {t(label, { key: keyLabel(key) })}
     </button>
   );
 
@@ -272,7 +270,7 @@ function HeadingMenu({ level, density, onRun }: HeadingMenuProps) {
       <button
         type="button"
         className="tb-btn tb-menu-trigger"
-        title={tooltip(density, t("tbl.heading"), "Ctrl+1 … Ctrl+6 / Ctrl+0")}
+        title={tooltip(density, t("tbl.heading"), headingKeys)}
         aria-label={density === "icons" ? t("tbl.heading") : undefined}
         aria-haspopup="menu"
         aria-expanded={open}
@@ -287,8 +285,7 @@ function HeadingMenu({ level, density, onRun }: HeadingMenuProps) {
       </button>
       {open && (
         <div className="tb-menu-pop" role="menu" onClick={() => setOpen(false)}>
-          {entry("toolbar.bodyItem", 0)}
-          {headingItems.map((label, i) => entry(label, i + 1))}
+          {headingEntries.map(entry)}
         </div>
       )}
     </div>
@@ -316,7 +313,7 @@ export function FormatToolbar({ onRun, onFile, activeFormats, right }: FormatToo
                 key={i}
                 type="button"
                 className="tb-btn tb-file"
-                title={tooltip(density, t(item.label), item.shortcut)}
+                title={tooltip(density, t(item.label), shortcutLabel(item.id))}
                 aria-label={t(item.label)}
                 onMouseDown={keepFocus}
                 onClick={() => onFile(item.id)}
@@ -334,11 +331,11 @@ export function FormatToolbar({ onRun, onFile, activeFormats, right }: FormatToo
                 key={i}
                 type="button"
                 className={lit ? "tb-btn active" : "tb-btn"}
-                title={tooltip(density, t(item.label), item.shortcut)}
+                title={tooltip(density, t(item.label), keyLabel(item.key))}
                 aria-label={t(item.label)}
                 aria-pressed={lit}
                 onMouseDown={keepFocus}
-                onClick={() => onRun(item.command)}
+                onClick={() => onRun(formatKeyCommands[item.key])}
               >
                 <span className="tb-ico" aria-hidden="true">
                   {item.icon}

@@ -4,6 +4,7 @@
 import { Prec } from "@codemirror/state";
 import { Command, EditorView, KeyBinding, runScopeHandlers } from "@codemirror/view";
 import { shortcutKeyName } from "./physicalKeys";
+import { commandKeys, type EditorKeyCommand, keyOf } from "./commandKeys";
 import { openSearchPanel } from "@codemirror/search";
 import {
   insertCodeBlock,
@@ -11,41 +12,65 @@ import {
   insertLink,
   insertRule,
   insertTable,
+  type MarkdownCommand,
   setHeading,
   toggleLinePrefix,
   toggleWrap,
 } from "./markdownCommands";
 
-// Digits and punctuation are matched by their physical key, so Ctrl+Shift+8
-// works whatever character the keyboard layout puts on that key.
-function physicalKey(code: string, shift: boolean, run: Command): KeyBinding {
+/** The Markdown command of each formatting key; the toolbar's buttons run the same. */
+export const formatKeyCommands: Readonly<Record<Exclude<EditorKeyCommand, "replace">, MarkdownCommand>> = {
+  bold: toggleWrap("**"),
+  italic: toggleWrap("*"),
+  strike: toggleWrap("~~"),
+  code: toggleWrap("`"),
+  heading_1: setHeading(1),
+  heading_2: setHeading(2),
+  heading_3: setHeading(3),
+  heading_4: setHeading(4),
+  heading_5: setHeading(5),
+  heading_6: setHeading(6),
+  body_text: setHeading(0),
+  bullet: toggleLinePrefix("- "),
+  ordered: toggleLinePrefix("1. "),
+  check: toggleLinePrefix("- [ ] "),
+  quote: toggleLinePrefix("> "),
+  link: insertLink,
+  image: insertImage,
+  codeblock: insertCodeBlock,
+  table: insertTable,
+  rule: insertRule,
+};
+
+const editorKeyCommands: Readonly<Record<EditorKeyCommand, Command>> = {
+  ...formatKeyCommands,
+  replace: openSearchPanel,
+};
+
+const punctuationCodes: Readonly<Record<string, string>> = { ".": "Period" };
+
+// Letters are bound by name. Digits and punctuation are matched by their
+// physical key, so Ctrl+Shift+8 works whatever character the keyboard layout
+// puts on that key.
+function binding(key: string, run: Command): KeyBinding {
+  const parts = key.split("-");
+  const name = parts[parts.length - 1];
+  if (/^[a-z]$/.test(name)) return { key, run };
+  const code = /^[0-9]$/.test(name) ? `Digit${name}` : punctuationCodes[name];
+  const shift = parts.includes("Shift");
   return {
     any: (view, event) =>
       event.code === code && event.ctrlKey && event.shiftKey === shift && !event.altKey && !event.metaKey && run(view),
   };
 }
 
-const headingKeys = [1, 2, 3, 4, 5, 6, 0].map((level) => physicalKey(`Digit${level}`, false, setHeading(level)));
-
 export const editorKeymap: readonly KeyBinding[] = [
-  { key: "Mod-b", run: toggleWrap("**") },
-  { key: "Mod-i", run: toggleWrap("*") },
-  { key: "Mod-Shift-x", run: toggleWrap("~~") },
-  { key: "Mod-e", run: toggleWrap("`") },
-  ...headingKeys,
-  physicalKey("Digit8", true, toggleLinePrefix("- ")),
-  physicalKey("Digit7", true, toggleLinePrefix("1. ")),
-  physicalKey("Digit9", true, toggleLinePrefix("- [ ] ")),
-  physicalKey("Period", true, toggleLinePrefix("> ")),
-  { key: "Mod-k", run: insertLink },
-  { key: "Mod-Shift-p", run: insertImage },
-  { key: "Mod-Shift-e", run: insertCodeBlock },
-  { key: "Mod-Shift-t", run: insertTable },
-  { key: "Mod-Shift-l", run: insertRule },
-  { key: "Mod-h", run: openSearchPanel },
+  ...commandKeys.flatMap((entry) =>
+    entry.scope === "editor" ? [binding(entry.key, editorKeyCommands[entry.command])] : [],
+  ),
   // Handled here only to keep the library's find-next off the key; the
   // window-level go-to-line handler still sees it.
-  { key: "Mod-g", run: () => true },
+  { key: keyOf("goto_line"), run: () => true },
 ];
 
 /// Under a layout that types no Latin letters (Cyrillic, Greek, Arabic…) a

@@ -1,7 +1,9 @@
 // The editor folder's public surface: the panes and bars the workspace
 // mounts, the commands it runs on a view, and the text codec.
 
+export { installAutomationHook } from "./automationHook";
 export { decodeText, encodeText, type DecodedText, type Eol } from "./codec";
+export { isEditorChord, keyLabel, shortcutLabel, windowCommandOf, type WindowKeyCommand } from "./commandKeys";
 export { editCommands, type EditCommandId } from "./editCommands";
 export { EncodingChooser } from "./EncodingChooser";
 export { fontChoices } from "./fonts";

@@ -4,7 +4,7 @@
 
 import { baseName } from "../platform";
 import { LOCALES, LOCALE_NAMES, translate, type Locale, type MessageKey } from "../i18n";
-import { fontChoices } from "../editor";
+import { fontChoices, shortcutLabel } from "../editor";
 import { layoutChoices, pageStyleChoices, themeChoices, type Settings } from "./settings";
 
 export type MenuEntry =
@@ -50,13 +50,11 @@ const sep: MenuEntry = { kind: "sep" };
 
 export function buildMenuModel(inputs: MenuInputs): readonly Menu[] {
   const { settings, isAvailable } = inputs;
-  const item = (id: string, key: MessageKey, accel?: string): MenuEntry => ({
-    kind: "item",
-    id,
-    label: translate(key),
-    ...(accel ? { accel } : {}),
-    disabled: !isAvailable(id),
-  });
+  // An item shows the shortcut of its command, if the command has one.
+  const item = (id: string, key: MessageKey): MenuEntry => {
+    const accel = shortcutLabel(id);
+    return { kind: "item", id, label: translate(key), ...(accel ? { accel } : {}), disabled: !isAvailable(id) };
+  };
   const check = (id: string, label: string, checked: boolean, enabled = true): MenuEntry => ({
     kind: "check",
     id,
@@ -90,15 +88,15 @@ export function buildMenuModel(inputs: MenuInputs): readonly Menu[] {
       label: translate("menu.file"),
       accessKey: "F",
       entries: [
-        item("new_file", "menu.new", "Ctrl+N"),
-        item("open_file", "menu.openFile", "Ctrl+O"),
+        item("new_file", "menu.new"),
+        item("open_file", "menu.openFile"),
         item("open_folder", "menu.openFolder"),
         sub("menu.recent", recent),
         sep,
-        item("save", "menu.save", "Ctrl+S"),
-        item("save_as", "menu.saveAs", "Ctrl+Shift+S"),
+        item("save", "menu.save"),
+        item("save_as", "menu.saveAs"),
         sep,
-        item("print", "menu.print", "Ctrl+P"),
+        item("print", "menu.print"),
         item("save_pdf", "menu.savePdf"),
         item("export_html", "menu.exportHtml"),
         item("export_word", "menu.exportWord"),
@@ -110,18 +108,18 @@ export function buildMenuModel(inputs: MenuInputs): readonly Menu[] {
       label: translate("menu.edit"),
       accessKey: "E",
       entries: [
-        item("undo", "menu.undo", "Ctrl+Z"),
-        item("redo", "menu.redo", "Ctrl+Y"),
+        item("undo", "menu.undo"),
+        item("redo", "menu.redo"),
         sep,
-        item("cut", "menu.cut", "Ctrl+X"),
-        item("copy", "menu.copy", "Ctrl+C"),
-        item("paste", "menu.paste", "Ctrl+V"),
+        item("cut", "menu.cut"),
+        item("copy", "menu.copy"),
+        item("paste", "menu.paste"),
         sep,
-        item("select_all", "menu.selectAll", "Ctrl+A"),
+        item("select_all", "menu.selectAll"),
         sep,
-        item("find", "menu.find", "Ctrl+F"),
-        item("replace", "menu.replace", "Ctrl+H"),
-        item("goto_line", "menu.gotoLine", "Ctrl+G"),
+        item("find", "menu.find"),
+        item("replace", "menu.replace"),
+        item("goto_line", "menu.gotoLine"),
         sep,
         item("insert_datetime", "menu.insertDatetime"),
       ],

@@ -1,19 +1,9 @@
 // The window-wide keys: they act wherever the keyboard focus is. Other
 // accelerators shown in the menus are editor bindings and act only there.
 
-import { shortcutKeyName } from "../editor";
+import { isEditorChord, shortcutKeyName, type WindowKeyCommand, windowCommandOf } from "../editor";
 
-export type ShortcutAction =
-  | "toggle_sidebar"
-  | "next_tab"
-  | "previous_tab"
-  | "save_as"
-  | "save"
-  | "new_file"
-  | "open_file"
-  | "close_tab"
-  | "goto_line"
-  | "print";
+export type ShortcutAction = WindowKeyCommand;
 
 export interface ShortcutKey {
   readonly key: string;
@@ -25,20 +15,17 @@ export interface ShortcutKey {
 
 /**
  * The action of a key press, or null. Meta counts as Ctrl, letters match in
- * either case and Alt is not looked at. Shift matters only for S, Tab and P:
+ * either case and Alt is not looked at. A window key held with Shift acts as
+ * without it unless Shift makes a key of its own: Ctrl+Shift+S saves as, and
  * Ctrl+Shift+P belongs to the editor, which inserts an image with it.
  */
 export function shortcutAction(event: ShortcutKey): ShortcutAction | null {
   if (!event.ctrlKey && !event.metaKey) return null;
   // Shift+Tab can arrive without a key name of its own; its physical key still says Tab.
-  const key = event.code === "Tab" ? "Tab" : shortcutKeyName(event);
-  if (key === "b") return event.shiftKey ? "toggle_sidebar" : null;
-  if (key === "Tab") return event.shiftKey ? "previous_tab" : "next_tab";
-  if (key === "s") return event.shiftKey ? "save_as" : "save";
-  if (key === "n") return "new_file";
-  if (key === "o") return "open_file";
-  if (key === "w") return "close_tab";
-  if (key === "g") return "goto_line";
-  if (key === "p") return event.shiftKey ? null : "print";
+  const name = event.code === "Tab" ? "Tab" : shortcutKeyName(event);
+  const chord = (shift: boolean) => `Mod-${shift ? "Shift-" : ""}${name}`;
+  const exact = windowCommandOf(chord(event.shiftKey));
+  if (exact) return exact;
+  if (event.shiftKey && !isEditorChord(chord(true))) return windowCommandOf(chord(false)) ?? null;
   return null;
 }

@@ -15,10 +15,10 @@ export const chromeMessages = {
     zh: "新标签页",
   },
   "tab.newTitle": {
-    ja: "新規タブ（Ctrl+N）",
-    en: "New tab (Ctrl+N)",
-    es: "Nueva pestaña (Ctrl+N)",
-    zh: "新标签页（Ctrl+N）",
+    ja: "新規タブ（{key}）",
+    en: "New tab ({key})",
+    es: "Nueva pestaña ({key})",
+    zh: "新标签页（{key}）",
   },
 
   "win.minimize": {

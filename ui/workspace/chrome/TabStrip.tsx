@@ -1,6 +1,7 @@
 import { useEffect, useRef, type MouseEvent, type ReactNode } from "react";
 import type { TabMeta } from "../tabRecords";
 import { localeBinding } from "../../i18n";
+import { keyLabel } from "../../editor";
 import type { OutsideStatus } from "../diskVersions";
 import "../../styles/chrome.css";
 
@@ -40,7 +41,13 @@ export function TabStrip({ tabs, activeTabId, onSelect, onClose, onNew, renderIc
         ))}
       </div>
       {slot !== undefined && <div className="tab-strip-slot">{slot}</div>}
-      <button type="button" className="tab-new" aria-label={t("tab.new")} title={t("tab.newTitle")} onClick={onNew}>
+      <button
+        type="button"
+        className="tab-new"
+        aria-label={t("tab.new")}
+        title={t("tab.newTitle", { key: keyLabel("new_file") })}
+        onClick={onNew}
+      >
         ＋
       </button>
     </div>
