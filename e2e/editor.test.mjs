@@ -676,8 +676,8 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
 test("fenced code is coloured in its own language on screen, and far down the document once scrolled to", async () => {
   const fence = (name) => ["```js", `const ${name} = typeof window;`, "```"].join("\n");
   const filler = Array.from({ length: 1500 }, (_, n) => `Paragraph ${n} of plain words.\n`).join("\n");
-  const app = await launchOn(`${fence("first")}\n\n${filler}\n${fence("last")}\n`, { defaultLayout: "source" });
-  try {
+  const text = `${fence("first")}\n\n${filler}\n${fence("last")}\n`;
+  await withDocumentFile(text, { defaultLayout: "source" }, async (app) => {
     // Without its language the code is one span of code text; with it the
     // keyword is a span of its own, in a colour of its own.
     const keywordColoured = (name) =>
@@ -693,9 +693,7 @@ test("fenced code is coloured in its own language on screen, and far down the do
     await waitFor(() => keywordColoured("last"), { message: "the code at the end coloured once scrolled to" });
     await press(app, "Ctrl+Home");
     await waitFor(() => keywordColoured("first"), { message: "the first block still coloured on the way back" });
-  } finally {
-    await close(app);
-  }
+  });
 });
 
 test("the font menu sets the editor's family and size, no larger than 40 px", async () => {
