@@ -100,7 +100,7 @@ export function makeProfile() {
       try {
         rmSync(root, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
       } catch (error) {
-        console.error(`left behind: ${root} (${error.message})`);
+        console.error(`left behind: ${root} (${/** @type {Error} */ (error).message})`);
       }
     },
   };
@@ -142,6 +142,7 @@ function answerWithin(driver, ms) {
  *
  * The driver places pointer actions as if the web view were at 100 %, so once
  * the page is up its start-up zoom is set back to 1, unless `keepViewZoom`.
+ * @param {{ profile?: Profile, args?: string[], ready?: string | null, keepViewZoom?: boolean }} [options]
  */
 export async function launch({ profile = makeProfile(), args = [], ready = "#root > *", keepViewZoom = false } = {}) {
   const port = await freePort();

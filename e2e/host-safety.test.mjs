@@ -170,7 +170,11 @@ test("a crashed page is reloaded with its unsaved text; a second crash within a 
         .split("\n")
         .find((l) => l.split(/\s+/)[2] === String(pid))
         ?.split(/\s+/)[0];
-    const mark = async () => run("wmctrl", ["-i", "-r", await windowId(), "-N", "crashed"]);
+    const mark = async () => {
+      const id = await windowId();
+      assert.ok(id, "the program's window");
+      return run("wmctrl", ["-i", "-r", id, "-N", "crashed"]);
+    };
     await placeCaretAtEnd(app);
     await type(app, "kept across the crash");
     const session = join(app.profile.appData, "session.json");
@@ -178,6 +182,7 @@ test("a crashed page is reloaded with its unsaved text; a second crash within a 
       message: "the session to hold the text",
     });
     const title = await windowTitle(app);
+    assert.ok(title !== null, "the program's window");
     assert.match(title, /●/, "the title shows unsaved text");
 
     await mark();

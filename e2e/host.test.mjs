@@ -78,7 +78,9 @@ test("a window whose page never answers a close request is gone about 3 seconds 
     await sleep(200);
     const ids = await run("xdotool", ["search", "--onlyvisible", "--pid", String(pid)]);
     const asked = Date.now();
-    const closed = await run("wmctrl", ["-i", "-c", ids.stdout.trim().split("\n").at(-1)]);
+    const id = ids.stdout.trim().split("\n").at(-1);
+    assert.ok(id, "the program's window");
+    const closed = await run("wmctrl", ["-i", "-c", id]);
     assert.equal(closed.status, 0, closed.stderr);
     await sleep(2000);
     assert.ok(isAlive(pid), "still there 2 s after the request");

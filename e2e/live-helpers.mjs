@@ -64,7 +64,13 @@ export async function caretSteps(app, from, key, count) {
   return heads;
 }
 
-/** The computed style of the first element matching `css` in the main pane. */
+/**
+ * The computed style of the first element matching `css` in the main pane.
+ * @param {import("./harness.mjs").App} app
+ * @param {string} css
+ * @param {string[]} properties
+ * @param {string | null} [pseudo]
+ */
 export function styleOf(app, css, properties, pseudo = null) {
   return app.exec(
     `const el = document.querySelector(".editor-pane .cm-content " + arguments[0]);

@@ -41,10 +41,12 @@ async function fillClipboard(app, flavours) {
     return `${type}=${file}`;
   });
   const owner = spawn(FILL, args, { env: process.env, stdio: ["ignore", "pipe", "inherit"] });
-  await new Promise((ready, fail) => {
-    owner.stdout.on("data", (d) => String(d).includes("ready") && ready());
-    owner.once("exit", (code) => fail(new Error(`the clipboard owner ended (${code})`)));
-  });
+  await /** @type {Promise<void>} */ (
+    new Promise((ready, fail) => {
+      owner.stdout.on("data", (d) => String(d).includes("ready") && ready());
+      owner.once("exit", (code) => fail(new Error(`the clipboard owner ended (${code})`)));
+    })
+  );
   clipboardOwners.push(owner);
 }
 

@@ -94,6 +94,7 @@ async function pageShades(pdf, page) {
   await run("pdftoppm", ["-gray", "-r", "48", "-f", String(page), "-l", String(page), "-singlefile", pdf, prefix]);
   const image = readFileSync(`${prefix}.pgm`);
   const header = /^P5\s+(\d+)\s+(\d+)\s+255\s/.exec(image.subarray(0, 40).toString("latin1"));
+  assert.ok(header, `a grey-level picture of page ${page}`);
   const [width, height] = [Number(header[1]), Number(header[2])];
   const pixels = image.subarray(header[0].length);
   const edges = Buffer.concat([pixels.subarray(0, width), pixels.subarray((height - 1) * width)]);
@@ -228,11 +229,12 @@ test("a heading is never left alone at the foot of a page", async () => {
       const pageEnds = stdout
         .split("\f")
         .slice(0, pages.length)
-        .map((page) =>
-          page
-            .split("\n")
-            .filter((line) => line.trim() !== "")
-            .at(-1),
+        .map(
+          (page) =>
+            page
+              .split("\n")
+              .filter((line) => line.trim() !== "")
+              .at(-1) ?? "",
         );
       assert.deepEqual(
         pageEnds.filter((line) => line.startsWith("Section")),
