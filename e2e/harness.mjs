@@ -160,7 +160,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
         probe.once("error", () => ok(true));
         probe.listen(port, "127.0.0.1", () => probe.close(() => ok(false)));
       }),
-    { message: "WebKitWebDriver to listen" },
+    { timeout: 30000, message: "WebKitWebDriver to listen" },
   );
 
   const session = new Builder()
