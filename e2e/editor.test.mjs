@@ -81,6 +81,8 @@ const keyNames = {
   Right: Key.ARROW_RIGHT,
   Up: Key.ARROW_UP,
   Tab: Key.TAB,
+  Home: Key.HOME,
+  End: Key.END,
 };
 
 /** Presses a chord written like "Ctrl+Shift+8". */
@@ -668,6 +670,29 @@ test("a theme chosen in the menu or the settings re-colours the editor, its sele
       "yes",
       "tabs and themes changed without a new editor view",
     );
+  });
+});
+
+test("fenced code is coloured in its own language on screen, and far down the document once scrolled to", async () => {
+  const fence = (name) => ["```js", `const ${name} = typeof window;`, "```"].join("\n");
+  const filler = Array.from({ length: 1500 }, (_, n) => `Paragraph ${n} of plain words.\n`).join("\n");
+  const text = `${fence("first")}\n\n${filler}\n${fence("last")}\n`;
+  await withDocumentFile(text, { defaultLayout: "source" }, async (app) => {
+    // Without its language the code is one span of code text; with it the
+    // keyword is a span of its own, in a colour of its own.
+    const keywordColoured = (name) =>
+      app.exec(
+        `const line = [...document.querySelectorAll(".editor-pane .cm-line")].find((l) => l.textContent.includes(arguments[0]));
+         const keyword = line && [...line.querySelectorAll("span")].find((s) => s.textContent === "const");
+         return !!keyword && getComputedStyle(keyword).color !== getComputedStyle(line).color;`,
+        `const ${name} =`,
+      );
+    await waitFor(() => keywordColoured("first"), { message: "the code on screen in its language's colours" });
+    await placeCaret(app, 0);
+    await press(app, "Ctrl+End");
+    await waitFor(() => keywordColoured("last"), { message: "the code at the end coloured once scrolled to" });
+    await press(app, "Ctrl+Home");
+    await waitFor(() => keywordColoured("first"), { message: "the first block still coloured on the way back" });
   });
 });
 

@@ -3,8 +3,15 @@
 // workspace's handling of the change and the status bar's render. A bare
 // editor with only the Markdown language, laid over the main pane at the same
 // size, is typed into in turn as the baseline.
+//
+// Both type into the same parse state, a tree covering the whole document:
+// the bare editor's parse is forced to the end, and so is the program's, or
+// its background parser would stop 100 KB past the screen and every
+// keystroke would spend its parse budget on catching up, work the baseline
+// never does. Each editor has the keyboard focus while it is typed into, as
+// a typed-into editor has, so both keep the page's selection in step.
 
-import { EditorState } from "@codemirror/state";
+import { EditorState, StateField } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { forceParsing } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
@@ -61,6 +68,54 @@ async function chooseLayout(layout: ProgramLayout): Promise<void> {
   if (select.value !== layout) throw new Error(`the layout ${layout} could not be chosen`);
 }
 
+interface Extensions {
+  readonly extension?: unknown;
+  readonly inner?: unknown;
+  readonly language?: { constructor: unknown };
+}
+
+// The program's language, found in its configuration: this bundle carries its
+// own copy of the editor library, whose fields the program's state lacks.
+// Some extensions name themselves as their `extension`; each is seen once.
+function programLanguageField(
+  extension: unknown,
+  seen = new Set<unknown>(),
+): StateField<{ context: ParseContextLike }> | null {
+  if (!extension || typeof extension !== "object" || seen.has(extension)) return null;
+  seen.add(extension);
+  if (Array.isArray(extension)) {
+    for (const item of extension) {
+      const found = programLanguageField(item, seen);
+      if (found) return found;
+    }
+    return null;
+  }
+  const { language, extension: inner1, inner: inner2 } = extension as Extensions;
+  const languageClass = language?.constructor as { state?: StateField<{ context: ParseContextLike }> } | undefined;
+  if (languageClass?.state) return languageClass.state;
+  return programLanguageField(inner1, seen) ?? programLanguageField(inner2, seen);
+}
+
+interface ParseContextLike {
+  readonly viewport: { from: number; to: number };
+  updateViewport(viewport: { from: number; to: number }): boolean;
+  work(budgetMs: number, upto?: number): boolean;
+}
+
+/** Parses the program's document to its end, as `forceParsing` does for the bare editor. */
+function parseProgramFully(view: EditorView): void {
+  const field = programLanguageField((view.state as unknown as { config: { base: unknown } }).config.base);
+  if (!field) throw new Error("the program's language was not found");
+  const context = view.state.field(field).context;
+  const viewport = context.viewport;
+  const end = view.state.doc.length;
+  context.updateViewport({ from: 0, to: end });
+  const done = context.work(60000, end);
+  context.updateViewport(viewport);
+  if (!done) throw new Error("the program's document could not be parsed to its end");
+  view.dispatch({});
+}
+
 function statusCount(): string {
   return document.querySelector(".status-count")?.textContent ?? "";
 }
@@ -114,6 +169,14 @@ function bareEditorOver(pane: HTMLElement, doc: string): EditorView {
   return view;
 }
 
+// The editor answers a focus change with an update of its own a moment
+// later; it runs before the next keystroke is timed.
+async function focusOn(view: EditorView): Promise<void> {
+  view.focus();
+  await sleep(20);
+  await nextFrame();
+}
+
 const mean = (values: readonly number[]) => values.reduce((sum, v) => sum + v, 0) / values.length;
 
 function middleLineEnd(view: EditorView): number {
@@ -133,16 +196,19 @@ export async function runProgramBenchmark(lines = 20000, keystrokes = 150, warmU
     const baseline = bareEditorOver(pane, doc);
     let barePos = middleLineEnd(baseline);
     baseline.dispatch({ selection: { anchor: barePos }, scrollIntoView: true });
-    // The program parses in the background; give it time to reach the caret.
+    // The code languages load on demand; give them time to arrive.
     await sleep(3000);
+    parseProgramFully(view);
     await nextFrame();
     const programTimes: number[] = [];
     const bareTimes: number[] = [];
     try {
       // Turn by turn, so that load on the machine weighs on both alike.
       for (let i = 0; i < warmUp + keystrokes; i++) {
+        await focusOn(view);
         const ours = await typeInProgram(view, programPos++);
         await nextFrame();
+        await focusOn(baseline);
         const theirs = typeInBare(baseline, barePos++);
         await nextFrame();
         if (i < warmUp) continue;
