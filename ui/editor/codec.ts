@@ -19,7 +19,8 @@ export function decodeText(raw: string): DecodedText {
   const body = bom ? raw.slice(1) : raw;
   // A single CR LF is enough to make the whole document CR LF on save.
   const eol: Eol = body.includes("\r\n") ? "crlf" : "lf";
-  return { text: body.replace(/\r\n?/g, "\n"), eol, bom };
+  // A text without carriage returns is kept as it is, not copied.
+  return { text: eol === "crlf" || body.includes("\r") ? body.replace(/\r\n?/g, "\n") : body, eol, bom };
 }
 
 export function encodeText(text: string, eol: Eol, bom: boolean): string {
