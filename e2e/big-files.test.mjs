@@ -49,3 +49,48 @@ test("a large file shows its read's progress in the status bar until its tab sho
     assert.deepEqual(await app.exec(`return window.__progress;`), []);
   });
 });
+
+test("a file of one 20 MB line opens as unwrapped plain text with a notice, and the window keeps answering", async () => {
+  await withApp({}, async (app) => {
+    const huge = join(app.profile.files, "one-line.md");
+    const text = "word **bold** [link](https://example.com) ".repeat(Math.ceil((20 << 20) / 42));
+    writeFileSync(huge, text);
+    // A long line of embedded image data is drawn as a pill: it stays in the live view.
+    const picture = join(app.profile.files, "picture.md");
+    writeFileSync(picture, `# Picture\n\n![p](data:image/png;base64,${"A".repeat(200000)})\n`);
+
+    const shownAs = () =>
+      app.exec(`const view = ${VIEW};
+        return {
+          header: document.querySelector(".editor-pane .pane-header").textContent,
+          wrapped: view.contentDOM.classList.contains("cm-lineWrapping"),
+          notice: document.querySelector(".long-line-bar")?.textContent ?? null,
+        };`);
+    assert.equal((await app.secondLaunch([picture])).status, 0);
+    await waitForActiveFile(app, picture);
+    assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
+
+    assert.equal((await app.secondLaunch([huge])).status, 0);
+    await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
+      timeout: 120000,
+      message: "the long line in the editor",
+    });
+    assert.deepEqual(await shownAs(), {
+      header: "ソース",
+      wrapped: false,
+      notice:
+        "この文書にはとても長い行があるため、ライブビュー・折り返し・Markdown の色分けを使わずにテキストとして表示しています。",
+    });
+
+    // Typing, switching tabs and the menus answer.
+    await app.exec(`${VIEW}.focus(); ${VIEW}.dispatch({ selection: { anchor: 5 } });`);
+    await app.driver.actions().sendKeys("Z").perform();
+    await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.sliceString(0, 8);`)) === "word Z**", {
+      timeout: 30000,
+      message: "the typed key",
+    });
+    await app.driver.findElement({ css: ".tab:not(.active)" }).click();
+    await waitFor(async () => (await shownAs()).notice === null, { timeout: 30000, message: "the other tab" });
+    assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
+  });
+});

@@ -33,7 +33,7 @@ afterEach(() => {
 });
 
 const KEYS_BY_AREA: Record<string, string[]> = {
-  layout: ["layout.live", "layout.source", "layout.both", "layout.sourceShort", "layout.viewMode"],
+  layout: ["layout.live", "layout.source", "layout.both", "layout.sourceShort", "layout.viewMode", "layout.longLines"],
   status: [
     "status.saving",
     "status.unsaved",

@@ -2,10 +2,11 @@
 // state per tab, made by `makeState`, and installs it with `swapState`.
 
 import { useEffect, useRef } from "react";
-import { EditorState, type StateEffect } from "@codemirror/state";
+import { EditorState, Text, type StateEffect } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { fontChoices } from "./fonts";
 import { mainEditorExtensions } from "./editorConfig";
+import { drawableOptions } from "./longLines";
 import { EditorReports, editorReports, reportCaretState } from "./editorReports";
 import { pasteAndDrop, type PasteContext } from "./pasteHandlers";
 import {
@@ -58,8 +59,13 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
       cleanAiPaste: latest.current.cleanAiPaste ?? false,
       onPasteImage: latest.current.onPasteImage,
     }));
-    const makeState = (text: string) =>
-      EditorState.create({ doc: text, extensions: mainEditorExtensions(optionsOf(latest.current), reports, paste) });
+    // A document with a line too long to draw is made and shown without the
+    // live view and wrapping from the start, never laid out with them first.
+    const makeState = (text: string) => {
+      const doc = Text.of(text.split("\n"));
+      const options = drawableOptions(optionsOf(latest.current), doc);
+      return EditorState.create({ doc, extensions: mainEditorExtensions(options, reports, paste) });
+    };
     const created = new EditorView({ state: makeState(latest.current.initialDoc), parent: host.current! });
     const scrollPositions = new WeakMap<EditorState, StateEffect<unknown>>();
     view.current = created;
@@ -73,7 +79,8 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
       // first time starts at its caret, not at the last one's scroll position.
       swapState: (state) => {
         scrollPositions.set(created.state, created.scrollSnapshot());
-        created.setState(state.update({ effects: refill(mainEditorSlots, optionsOf(latest.current)) }).state);
+        const options = drawableOptions(optionsOf(latest.current), state.doc);
+        created.setState(state.update({ effects: refill(mainEditorSlots, options) }).state);
         const scroll = scrollPositions.get(state);
         if (!scroll) created.scrollDOM.scrollTop = 0;
         created.dispatch({ effects: scroll ?? EditorView.scrollIntoView(created.state.selection.main.head) });

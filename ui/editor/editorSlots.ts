@@ -6,6 +6,7 @@ import { EditorView, lineNumbers } from "@codemirror/view";
 import { editorFontTheme } from "./baseTheme";
 import { imageDataPills } from "./imageDataPills";
 import { livePreviewDecorations } from "./livePreview";
+import { markdownSupport } from "./markdownSupport";
 import { tableWidgets } from "./tableWidgets";
 import { editorTheme } from "./themes";
 
@@ -17,6 +18,8 @@ export interface EditorOptions {
   readonly livePreview: boolean;
   readonly fontFamily: string;
   readonly fontSize: number;
+  /** Read the text without the Markdown language, whose parse would stall on it. */
+  readonly plainText?: boolean;
 }
 
 export interface EditorSlot {
@@ -37,6 +40,7 @@ export const wrapSlot = slot((o) => (o.wordWrap ? EditorView.lineWrapping : []))
 export const liveViewSlot = slot((o) => (o.livePreview ? livePreviewDecorations : []));
 export const tableWidgetSlot = slot((o) => (o.livePreview ? tableWidgets : []));
 export const fontSlot = slot((o) => editorFontTheme(o.fontFamily, o.fontSize));
+export const languageSlot = slot((o) => (o.plainText ? [] : markdownSupport));
 export const dataPillSlot = slot((o) => (o.livePreview ? [] : imageDataPills));
 
 /** Every slot of the main pane. */
@@ -48,6 +52,7 @@ export const mainEditorSlots: readonly EditorSlot[] = [
   tableWidgetSlot,
   fontSlot,
   dataPillSlot,
+  languageSlot,
 ];
 
 /** The slots that follow `livePreview`, re-filled together. */

@@ -10,6 +10,7 @@ export { fontChoices } from "./fonts";
 export { FormatToolbar } from "./FormatToolbar";
 export { syntaxEdit, type FormatName, type SyntaxTarget } from "./formatState";
 export { layoutFlags, pageScale, paperWidthAt, splitAt } from "./layouts";
+export { tooLongToDraw } from "./longLines";
 export type { MarkdownCommand } from "./markdownCommands";
 export { MarkdownEditor, type EditorHandle } from "./MarkdownEditor";
 export { createPaneSync } from "./paneSync";

@@ -38,6 +38,8 @@ export interface EditorPanesProps {
   readonly workspace: Workspace;
   readonly settings: Settings;
   readonly textZoom: number;
+  /** The active document has a line too long to draw: it is shown as source, unwrapped. */
+  readonly plain: boolean;
   onCaretLine(line: number, column: number): void;
   onSelInfo(count: number): void;
   onActiveFormats(formats: ReadonlySet<FormatName>): void;
@@ -67,7 +69,9 @@ function dragWith(event: ReactPointerEvent, move: (x: number) => void, done: () 
 export const EditorPanes = memo(function EditorPanes(props: EditorPanesProps) {
   const { workspace, settings, textZoom } = props;
   const { t } = localeBinding();
-  const { live, both } = layoutFlags(settings.defaultLayout);
+  const layout = layoutFlags(settings.defaultLayout);
+  const live = layout.live && !props.plain;
+  const both = layout.both;
   const latest = useRef(props);
   latest.current = props;
   const row = useRef<HTMLDivElement>(null);
@@ -181,7 +185,7 @@ export const EditorPanes = memo(function EditorPanes(props: EditorPanesProps) {
           onSyntaxTarget={props.onSyntaxTarget}
           theme={theme}
           showLineNumbers={settings.lineNumbers}
-          wordWrap={settings.wordWrap}
+          wordWrap={settings.wordWrap && !props.plain}
           livePreview={live}
           fontFamily={settings.fontFamily}
           fontSize={settings.fontSize}

@@ -9,6 +9,7 @@ import {
   FormatToolbar,
   type MarkdownCommand,
   SyntaxBar,
+  tooLongToDraw,
 } from "../editor";
 import { pastedImageHandler } from "./pastedImages";
 import { localeBinding } from "../i18n";
@@ -18,6 +19,7 @@ import {
   AboutDialog,
   DiskChangeBar,
   EditorArea,
+  LongLineBar,
   FrameBody,
   GoToLineDialog,
   HelpDialog,
@@ -219,6 +221,14 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
       }}
     />
   ) : undefined;
+  // Only the active text's changed pieces are measured again after an edit.
+  const plain = tooLongToDraw(state.docText);
+  const notice = (
+    <>
+      {diskNotice}
+      {plain && <LongLineBar />}
+    </>
+  );
   const storePaperWidth = useCallback(
     (paperWidth: number) => updateSettings({ ...settingsStore.get(), paperWidth }),
     [updateSettings, settingsStore],
@@ -228,6 +238,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
       workspace={workspace}
       settings={settings}
       textZoom={state.textZoom}
+      plain={plain}
       onCaretLine={reportCaret}
       onSelInfo={setSelectionSize}
       onActiveFormats={reportFormats}
@@ -331,7 +342,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
             {settings.sidebarVisible && (
               <SidebarResizer width={sidebarWidth} onDrag={setDraggedWidth} onRelease={releaseSidebar} />
             )}
-            <EditorArea tabStrip={tabStrip} notice={diskNotice}>
+            <EditorArea tabStrip={tabStrip} notice={notice}>
               {editorPanes}
             </EditorArea>
           </FrameBody>

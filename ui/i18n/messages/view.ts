@@ -33,6 +33,13 @@ export const viewMessages = {
     zh: "视图模式",
   },
 
+  "layout.longLines": {
+    ja: "この文書にはとても長い行があるため、ライブビュー・折り返し・Markdown の色分けを使わずにテキストとして表示しています。",
+    en: "This document has a very long line, so it is shown as plain text: without the live view, wrapping or Markdown highlighting.",
+    es: "Este documento tiene una línea muy larga, así que se muestra como texto sin formato: sin la vista en vivo, sin ajuste de línea y sin resaltado de Markdown.",
+    zh: "此文档包含一行很长的内容，因此以纯文本显示：不使用实时视图、自动换行和 Markdown 高亮。",
+  },
+
   "page.flat": {
     ja: "オフ（全幅）",
     en: "Off (full width)",

@@ -1,6 +1,7 @@
 export { AboutDialog, type AboutDialogProps } from "./AboutDialog";
 export { DiskChangeBar, type DiskChangeBarProps } from "./DiskChangeBar";
 export { GoToLineDialog, type GoToLineDialogProps } from "./GoToLineDialog";
+export { LongLineBar } from "./LongLineBar";
 export { HelpDialog, type HelpDialogProps } from "./HelpDialog";
 export { EditorArea, FrameBody, PageFrame, type EditorAreaProps } from "./PageFrame";
 export { usePageIndicator, type PageIndicator } from "./pageIndicator";

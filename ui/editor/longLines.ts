@@ -1,0 +1,46 @@
+// A document with a very long line is shown as plain text without wrapping:
+// a wrapped line, and the live view's marks over it, are laid out whole on
+// every change, and the Markdown parse reads a paragraph in one piece, so
+// the window would stall for as long as the line is long.
+
+import type { Text } from "@codemirror/state";
+import type { EditorOptions } from "./editorSlots";
+import { imageDataRuns } from "./imageDataPills";
+
+/** The longest line, in UTF-16 code units, still wrapped and drawn as the live view. */
+export const drawnLineLimit = 50_000;
+
+// Embedded image data is drawn as one small pill, so it does not count.
+function drawnLength(line: string): number {
+  if (line.length <= drawnLineLimit) return line.length;
+  return imageDataRuns(line).reduce((length, run) => length - (run.to - run.from), line.length);
+}
+
+// By text piece: pieces hold whole lines, and an edit shares every untouched
+// piece with the text before it, so only the pieces on its path are read.
+const longestOfPiece = new WeakMap<Text, number>();
+
+/** The length of the longest line of `text` as the editor lays it out. */
+export function longestDrawnLine(text: Text): number {
+  const known = longestOfPiece.get(text);
+  if (known !== undefined) return known;
+  let longest = 0;
+  if (text.children) {
+    for (const child of text.children) longest = Math.max(longest, longestDrawnLine(child));
+  } else {
+    for (const lines = text.iterLines(); !lines.next().done;) longest = Math.max(longest, drawnLength(lines.value));
+  }
+  longestOfPiece.set(text, longest);
+  return longest;
+}
+
+/** Whether `text` has a line too long to wrap or draw as the live view. */
+export function tooLongToDraw(text: Text): boolean {
+  return longestDrawnLine(text) > drawnLineLimit;
+}
+
+/** The options the editor shows `doc` with: as plain text, unwrapped, when a line is too long. */
+export function drawableOptions(options: EditorOptions, doc: Text): EditorOptions {
+  if (!tooLongToDraw(doc)) return options;
+  return { ...options, livePreview: false, wordWrap: false, plainText: true };
+}
