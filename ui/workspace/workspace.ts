@@ -10,7 +10,7 @@ import { subscribeLocale, translate } from "../i18n";
 import { reportFailure, baseName, isSameOrInside, localStore } from "../platform";
 import { createAutoSave } from "./autoSave";
 import { createDiskWatch, noStatuses, type OutsideChoice } from "./diskWatch";
-import { createEditorTabs, type CompanionPane } from "./editorTabs";
+import { createEditorTabs, type CompanionPane, type EditorTabs } from "./editorTabs";
 import { createFolderOperations, type FolderOperations } from "./folderOperations";
 import { readShowAll } from "./folderTree";
 import { askToSaveBeforeClosing, confirmBox } from "./questions";
@@ -42,14 +42,7 @@ export interface Workspace {
   /** The source pane while the side-by-side layout shows one. */
   setCompanionPane(pane: CompanionPane | null): void;
 
-  createTab(
-    path: string | null,
-    title: string,
-    text: string,
-    dirty: boolean,
-    eol?: Eol,
-    bom?: boolean,
-  ): string | undefined;
+  createTab: EditorTabs["createTab"];
   switchTab(id: string): void;
   /** Closes the tab; unsaved text is first offered to be saved (Save / Don't save / Cancel). */
   closeTab(id: string): Promise<void>;
