@@ -7,7 +7,7 @@ import { existsSync, readFileSync } from "node:fs";
 const unmeasured = [
   ["keystroke in the live layout, 10 MB vs 10 KB document", 1.3],
   ["key press to painted frame, real keys, live layout vs bare editor, 1 MB", 1.5],
-  ["marks drawn within 2 frames after a jump into an unparsed region, 10 MB", null],
+  ["marks drawn within 2 frames after a jump into an unparsed region, 10 MB", 2],
   ["open a 10 MB file to the first interactive frame vs bare editor", 1.2],
   ["open a 100 MB file to the first interactive frame vs bare editor", 1.2],
   ["peak memory opening a 100 MB file vs bare editor", 1.5],
