@@ -16,6 +16,7 @@ import { EditorView } from "@codemirror/view";
 import { forceParsing } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { benchDocument } from "./benchDocument";
+import { overlayOver } from "../lib/overlay";
 
 export type ProgramLayout = "source" | "live";
 
@@ -155,12 +156,7 @@ function typeInBare(view: EditorView, pos: number): number {
 }
 
 function bareEditorOver(pane: HTMLElement, doc: string): EditorView {
-  const rect = pane.getBoundingClientRect();
-  const parent = document.createElement("div");
-  parent.style.cssText =
-    `position:fixed;left:${rect.left}px;top:${rect.top}px;width:${rect.width}px;height:${rect.height}px;` +
-    "z-index:2147483647;background:#fff;display:grid;grid-template:minmax(0,1fr)/minmax(0,1fr)";
-  document.body.appendChild(parent);
+  const parent = overlayOver(pane.getBoundingClientRect());
   const view = new EditorView({
     state: EditorState.create({ doc, extensions: markdown({ base: markdownLanguage }) }),
     parent,

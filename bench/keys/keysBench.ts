@@ -8,6 +8,7 @@ import { EditorView } from "@codemirror/view";
 import { forceParsing } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { benchDocument } from "../editor/benchDocument";
+import { overlayOver } from "../lib/overlay";
 
 const latencies: number[] = [];
 let bare: EditorView | null = null;
@@ -47,12 +48,7 @@ export async function prepareProgram(lines: number): Promise<number> {
 
 /** Lays a bare editor with the same text over the main pane and focuses it. */
 export async function prepareBare(lines: number): Promise<number> {
-  const pane = document.querySelector<HTMLElement>(".editor-pane")!.getBoundingClientRect();
-  const parent = document.createElement("div");
-  parent.style.cssText =
-    `position:fixed;left:${pane.left}px;top:${pane.top}px;width:${pane.width}px;height:${pane.height}px;` +
-    "z-index:2147483647;background:#fff;display:grid;grid-template:minmax(0,1fr)/minmax(0,1fr)";
-  document.body.appendChild(parent);
+  const parent = overlayOver(document.querySelector<HTMLElement>(".editor-pane")!.getBoundingClientRect());
   bare = new EditorView({
     state: EditorState.create({ doc: benchDocument(lines), extensions: markdown({ base: markdownLanguage }) }),
     parent,

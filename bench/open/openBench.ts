@@ -5,6 +5,7 @@
 import { EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
+import { overlayOver } from "../lib/overlay";
 
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
 
@@ -62,12 +63,7 @@ export async function openBare(): Promise<number> {
   if (held === null) throw new Error("no text was read");
   const text = held;
   held = null;
-  const pane = document.querySelector<HTMLElement>(".editor-pane")!.getBoundingClientRect();
-  const parent = document.createElement("div");
-  parent.style.cssText =
-    `position:fixed;left:${pane.left}px;top:${pane.top}px;width:${pane.width}px;height:${pane.height}px;` +
-    "z-index:2147483647;background:#fff;display:grid;grid-template:minmax(0,1fr)/minmax(0,1fr)";
-  document.body.appendChild(parent);
+  const parent = overlayOver(document.querySelector<HTMLElement>(".editor-pane")!.getBoundingClientRect());
   const start = performance.now();
   new EditorView({
     state: EditorState.create({ doc: text, extensions: markdown({ base: markdownLanguage }) }),
