@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { EditorState } from "@codemirror/state";
-import { ensureSyntaxTree } from "@codemirror/language";
+import { ensureSyntaxTree, syntaxTree } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { Emoji, Subscript, Superscript } from "@lezer/markdown";
 import type { Decoration } from "@codemirror/view";
@@ -13,7 +13,10 @@ function stateOf(doc: string): EditorState {
     extensions: markdown({ base: markdownLanguage, extensions: [Subscript, Superscript, Emoji] }),
   });
   expect(ensureSyntaxTree(state, doc.length, 5000)).not.toBeNull();
-  return state;
+  // The finished parse reaches the state's tree with its next transaction.
+  const parsed = state.update({}).state;
+  expect(syntaxTree(parsed).length).toBe(doc.length);
+  return parsed;
 }
 
 interface Piece {
@@ -225,5 +228,26 @@ describe("live view ranges", () => {
       ["[x]", true],
       ["[ ]", false],
     ]);
+  });
+
+  it("draws a stretch the document's parse has not reached as the full parse draws it", () => {
+    const section = (i: number) =>
+      `## Part ${i}\n\nSome **bold** and *slanted* text with a [link](https://example.com/${i}) and \`code\`,\n` +
+      `a paragraph that goes on over a second line.\n\n- item\n- [x] done\n\n> quoted **text**\n\n`;
+    const doc = Array.from({ length: 12000 }, (_, i) => section(i)).join("");
+    const fresh = EditorState.create({
+      doc,
+      extensions: markdown({ base: markdownLanguage, extensions: [Subscript, Superscript, Emoji] }),
+    });
+    expect(syntaxTree(fresh).length).toBeLessThan(doc.length / 2);
+    const parsed = stateOf(doc);
+    const describe = (list: Piece[]) => list.map((p) => [p.from, p.to, p.deco.spec.class ?? widgetToken(p.deco)]);
+    // Ranges that start on a blank line, mid-paragraph and mid-list, and one at the very end.
+    const near = (text: string, from: number) => doc.indexOf(text, from);
+    const middle = Math.floor(doc.length * 0.7);
+    for (const from of [near("\n\n", middle) + 1, near("goes on", middle), near("- [x]", middle), doc.length - 3000]) {
+      const ranges = [{ from, to: Math.min(doc.length, from + 2500) }];
+      expect(describe(pieces(fresh, ranges).all)).toEqual(describe(pieces(parsed, ranges).all));
+    }
   });
 });

@@ -3,6 +3,7 @@ import { syntaxTree, syntaxTreeAvailable } from "@codemirror/language";
 import { Decoration, type DecorationSet, EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
 import type { SyntaxNodeRef } from "@lezer/common";
 import { readImageTag, readMarkdownImage, startsWithImageTag } from "./livePreviewImages";
+import { treeCovering } from "./localSyntax";
 import { BulletWidget, ImageWidget, TaskCheckboxWidget } from "./liveWidgets";
 import "../styles/live.css";
 
@@ -175,12 +176,11 @@ export function buildLiveDecorations(
   ranges: readonly { from: number; to: number }[],
 ): LiveDecorations {
   const b = new LiveBuilder(state);
-  const tree = syntaxTree(state);
   let doneTo = -1;
   for (const { from, to } of ranges) {
     // A node reaching back into the previous range was handled there.
     const handledBefore = doneTo;
-    tree.iterate({
+    treeCovering(state, from, to).iterate({
       from,
       to,
       enter: (node) => decorateNode(b, node, node.from > handledBefore),
