@@ -3,7 +3,8 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { waitFor, withApp } from "./harness.mjs";
-import { VIEW, waitForActiveFile } from "./workspace-helpers.mjs";
+import { Key } from "selenium-webdriver";
+import { VIEW, chord, waitForActiveFile } from "./workspace-helpers.mjs";
 
 test("a large file shows its read's progress in the status bar until its tab shows it", async () => {
   await withApp({}, async (app) => {
@@ -92,5 +93,49 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
     await app.driver.findElement({ css: ".tab:not(.active)" }).click();
     await waitFor(async () => (await shownAs()).notice === null, { timeout: 30000, message: "the other tab" });
     assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
+  });
+});
+
+test("Ctrl+End far down a 10 MB document draws its last screen as the live view, with no raw marks on any frame", async () => {
+  await withApp({}, async (app) => {
+    const section = (i) =>
+      `## Part ${i}\n\nSome **bold** text and a [link](https://example.com/${i}) in a paragraph.\n\n- item\n\n`;
+    const text = Array.from({ length: 120000 }, (_, i) => section(i)).join("");
+    const file = join(app.profile.files, "long.md");
+    writeFileSync(file, text);
+    assert.equal((await app.secondLaunch([file])).status, 0);
+    await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
+      timeout: 120000,
+      message: "the whole text in the editor",
+    });
+    // From the frame in which the caret stands at the end: every visible line
+    // showing a heading's "## ", "**" or "](" as text.
+    await app.exec(`const view = ${VIEW};
+      view.focus();
+      window.__rawSeen = [];
+      window.__framesAtEnd = 0;
+      const watch = () => {
+        if (view.state.selection.main.head === view.state.doc.length) {
+          window.__framesAtEnd++;
+          const box = view.scrollDOM.getBoundingClientRect();
+          for (const line of view.contentDOM.querySelectorAll(".cm-line")) {
+            const r = line.getBoundingClientRect();
+            if (r.bottom > box.top && r.top < box.bottom && /^#{1,6} |\\*\\*\\S|\\]\\(/.test(line.textContent))
+              window.__rawSeen.push(line.textContent);
+          }
+        }
+        if (window.__framesAtEnd < 30) requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);`);
+    await chord(app, Key.CONTROL, Key.END);
+    await waitFor(async () => (await app.exec(`return window.__framesAtEnd;`)) >= 30, {
+      timeout: 60000,
+      message: "30 frames at the end",
+    });
+    assert.deepEqual(await app.exec(`return window.__rawSeen.slice(0, 5);`), []);
+    const shown = await app.exec(
+      `return [...${VIEW}.contentDOM.querySelectorAll(".cm-lp-h2")].map((l) => l.textContent).slice(-1)[0];`,
+    );
+    assert.equal(shown, "Part 119999");
   });
 });
