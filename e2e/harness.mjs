@@ -6,7 +6,7 @@
 
 import { spawn } from "node:child_process";
 import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { Builder } from "selenium-webdriver";
@@ -137,6 +137,47 @@ function answerWithin(driver, ms) {
   };
 }
 
+/** Whether something accepts connections on the port. */
+function listening(port) {
+  return new Promise((ok) => {
+    // Probed by connecting: a probe that bound the port itself could take
+    // it from the driver in the instant the driver binds it.
+    const probe = connect(port, "127.0.0.1");
+    probe.once("connect", () => {
+      probe.destroy();
+      ok(true);
+    });
+    probe.once("error", () => ok(false));
+  });
+}
+
+/**
+ * Starts WebKitWebDriver on a free port and waits until it listens. A driver
+ * that ends first (its port taken meanwhile) is started again on another.
+ * @param {NodeJS.ProcessEnv} env
+ */
+async function startDriver(env) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
+    let log = "";
+    driverProcess.stderr.on("data", (d) => (log += d));
+    let exited = false;
+    const driverExit = new Promise((r) =>
+      driverProcess.once("exit", () => {
+        exited = true;
+        r(undefined);
+      }),
+    );
+    await waitFor(async () => exited || (await listening(port)), {
+      timeout: 30000,
+      message: "WebKitWebDriver to listen",
+    });
+    if (!exited) return { port, driverProcess, driverExit, driverLog: () => log };
+    if (attempt === 3) throw new Error(`WebKitWebDriver ended before it listened\n${log}`);
+  }
+}
+
 /**
  * Starts the program (through WebKitWebDriver) and waits for its page.
  *
@@ -145,23 +186,7 @@ function answerWithin(driver, ms) {
  * @param {{ profile?: Profile, args?: string[], ready?: string | null, keepViewZoom?: boolean }} [options]
  */
 export async function launch({ profile = makeProfile(), args = [], ready = "#root > *", keepViewZoom = false } = {}) {
-  const port = await freePort();
-  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: profile.env,
-    stdio: ["ignore", "ignore", "pipe"],
-  });
-  let driverLog = "";
-  driverProcess.stderr.on("data", (d) => (driverLog += d));
-  const driverExit = new Promise((r) => driverProcess.once("exit", r));
-  await waitFor(
-    () =>
-      new Promise((ok) => {
-        const probe = createServer();
-        probe.once("error", () => ok(true));
-        probe.listen(port, "127.0.0.1", () => probe.close(() => ok(false)));
-      }),
-    { timeout: 30000, message: "WebKitWebDriver to listen" },
-  );
+  const { port, driverProcess, driverExit, driverLog } = await startDriver(profile.env);
 
   const session = new Builder()
     .usingServer(`http://127.0.0.1:${port}`)
@@ -177,7 +202,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
     new Promise((_, fail) => {
       timer = setTimeout(() => {
         driverProcess.kill();
-        fail(new Error(`no automation session after 60 s\n${driverLog}`));
+        fail(new Error(`no automation session after 60 s\n${driverLog()}`));
       }, 60000);
     }),
   ]).finally(() => clearTimeout(timer));
@@ -227,7 +252,7 @@ export async function launch({ profile = makeProfile(), args = [], ready = "#roo
       await driverExit;
     },
     get driverLog() {
-      return driverLog;
+      return driverLog();
     },
   };
   if (ready) {
