@@ -1,6 +1,6 @@
 import { localeBinding } from "../../i18n";
 import { helpRows } from "./helpRows";
-import { ModalFrame } from "./ModalFrame";
+import { ModalFrame, ModalHead } from "./ModalFrame";
 
 export interface HelpDialogProps {
   open: boolean;
@@ -12,18 +12,7 @@ export function HelpDialog({ open, onClose }: HelpDialogProps) {
   if (!open) return null;
   return (
     <ModalFrame label={t("help.title")} className="help-modal" onClose={onClose}>
-      <div className="modal-head">
-        <h2>{t("help.title")}</h2>
-        <button
-          type="button"
-          className="modal-x"
-          title={t("help.close")}
-          aria-label={t("help.close")}
-          onClick={onClose}
-        >
-          ×
-        </button>
-      </div>
+      <ModalHead title={t("help.title")} closeLabel={t("help.close")} onClose={onClose} />
       <p className="help-intro">
         {t("help.intro1")}
         <strong>{t("help.introBold")}</strong>

@@ -28,6 +28,18 @@ export function ModalFrame({ label, className, onClose, children }: ModalFramePr
   );
 }
 
+/** A dialog's heading with its × button. */
+export function ModalHead({ title, closeLabel, onClose }: { title: string; closeLabel: string; onClose(): void }) {
+  return (
+    <div className="modal-head">
+      <h2>{title}</h2>
+      <button type="button" className="modal-x" title={closeLabel} aria-label={closeLabel} onClick={onClose}>
+        ×
+      </button>
+    </div>
+  );
+}
+
 /** Escape anywhere in the window closes the dialog while it is shown. */
 function useCloseOnEscape(onClose: () => void): void {
   useEffect(() => {

@@ -9,7 +9,7 @@ import {
   type Settings,
   type SettingsChoice,
 } from "../settings";
-import { ModalFrame } from "./ModalFrame";
+import { ModalFrame, ModalHead } from "./ModalFrame";
 
 export interface SettingsDialogProps {
   open: boolean;
@@ -29,18 +29,7 @@ export function SettingsDialog({ open, settings, onChange, onClose }: SettingsDi
   const change: Change = (field, value) => onChange({ ...settings, [field]: value });
   return (
     <ModalFrame label={t("settings.title")} className="settings-modal" onClose={onClose}>
-      <div className="modal-head">
-        <h2>{t("settings.title")}</h2>
-        <button
-          type="button"
-          className="modal-x"
-          title={t("settings.close")}
-          aria-label={t("settings.close")}
-          onClick={onClose}
-        >
-          ×
-        </button>
-      </div>
+      <ModalHead title={t("settings.title")} closeLabel={t("settings.close")} onClose={onClose} />
       <div className="settings-body">
         <p className="settings-note">{t("settings.subtitle")}</p>
         <LanguageSection />
