@@ -20,7 +20,7 @@ VERDEL_BENCH_RESULTS=$(mktemp)
 export VERDEL_BENCH_RESULTS
 trap 'rm -f "$VERDEL_BENCH_RESULTS"' EXIT
 failed=()
-for bench in bench/render/run.mjs bench/live/run.mjs bench/editor/run.mjs bench/paste/run.mjs bench/keys/run.mjs bench/jump/run.mjs bench/open/run.mjs bench/walks/run.sh; do
+for bench in bench/render/run.mjs bench/live/run.mjs bench/editor/run.mjs bench/paste/run.mjs bench/keys/run.mjs bench/jump/run.mjs bench/open/run.mjs bench/lines/run.mjs bench/walks/run.sh; do
   echo "== $bench"
   case "$bench" in
     *.sh) "$bench" || failed+=("$bench") ;;

@@ -5,6 +5,7 @@
 // The entry module must assign its functions to `globalThis.verdelBench`.
 
 import { build } from "vite";
+import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { launch } from "../../e2e/harness.mjs";
 
@@ -50,6 +51,17 @@ export async function openBench(entry) {
       app.profile.remove();
     },
   };
+}
+
+/** The program's web process: it runs under the sandbox's own processes, so the whole tree is looked through. */
+export function webProcessOf(pid) {
+  const children = readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean);
+  for (const child of children) {
+    if (readFileSync(`/proc/${child}/comm`, "utf8").startsWith("WebKitWebProces")) return Number(child);
+    const found = webProcessOf(child);
+    if (found) return found;
+  }
+  return 0;
 }
 
 export function median(values) {

@@ -3,6 +3,7 @@
 // Measures with a target but no benchmark yet are listed as not measured.
 
 import { existsSync, readFileSync } from "node:fs";
+import { formatRatio } from "./results.mjs";
 
 const unmeasured = [
   ["keystroke in the live layout, 10 MB vs 10 KB document", 1.3],
@@ -11,7 +12,6 @@ const unmeasured = [
   ["open a 10 MB file to the first interactive frame vs bare editor", 1.2],
   ["open a 100 MB file to the first interactive frame vs bare editor", 1.2],
   ["peak memory opening a 100 MB file vs bare editor", 1.5],
-  ["keystroke on a 20 MB single-line file vs bare editor", 2],
 ];
 
 const file = process.argv[2];
@@ -26,12 +26,19 @@ const measured = new Set(rows.map((row) => row.measure));
 
 const width = Math.max(...[...rows.map((r) => r.measure), ...unmeasured.map(([m]) => m)].map((m) => m.length));
 const line = (measure, ratio, target, verdict) =>
-  console.log(`${measure.padEnd(width)}  ${ratio.padStart(6)}  ${target.padStart(6)}  ${verdict}`);
+  console.log(`${measure.padEnd(width)}  ${ratio.padStart(8)}  ${target.padStart(6)}  ${verdict}`);
 
 console.log();
 line("measure", "ratio", "target", "");
-for (const { measure, ratio, target } of rows) {
-  line(measure, ratio.toFixed(2), `≤ ${target}`, ratio <= target ? "meets" : "MISSES");
+// A row whose baseline did not finish holds an upper bound, and says why.
+for (const { measure, ratio, target, upperBound } of rows) {
+  const verdict = ratio <= target ? "meets" : "MISSES";
+  line(
+    measure,
+    upperBound ? `< ${formatRatio(ratio)}` : formatRatio(ratio),
+    `≤ ${target}`,
+    upperBound ? `${verdict} (${upperBound})` : verdict,
+  );
 }
 for (const [measure, target] of unmeasured) {
   if (!measured.has(measure)) line(measure, "—", target === null ? "—" : `≤ ${target}`, "not measured yet");

@@ -7,7 +7,7 @@
 
 import { mkdirSync, openSync, writeSync, closeSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { bundle, openBench, ratioLine } from "../lib/page-bench.mjs";
+import { bundle, openBench, ratioLine, webProcessOf } from "../lib/page-bench.mjs";
 import { reportRatio } from "../lib/results.mjs";
 import { sleep } from "../../e2e/harness.mjs";
 
@@ -34,17 +34,6 @@ function writeDocument(path, megabytes) {
   } finally {
     closeSync(fd);
   }
-}
-
-// The web process runs under the sandbox's own processes: look through the whole tree.
-function webProcessOf(pid) {
-  const children = readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean);
-  for (const child of children) {
-    if (readFileSync(`/proc/${child}/comm`, "utf8").startsWith("WebKitWebProces")) return Number(child);
-    const found = webProcessOf(child);
-    if (found) return found;
-  }
-  return 0;
 }
 
 const kib = (pid, field) =>
