@@ -90,6 +90,24 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
       timeout: 30000,
       message: "the typed key",
     });
+    // The counts follow keys typed into the line: a space splits a word in two.
+    const repeats = text.length / 42;
+    const count = (chars, words) =>
+      app.exec(
+        `const f = new Intl.NumberFormat(); return f.format(arguments[0]) + " 文字 · " + f.format(arguments[1]) + " 語";`,
+        chars,
+        words,
+      );
+    const shownCount = () => app.exec(`return document.querySelector(".status-count").textContent;`);
+    await waitFor(async () => (await shownCount()) === (await count(text.length + 1, 3 * repeats)), {
+      timeout: 30000,
+      message: "the counts after the key",
+    });
+    await app.driver.actions().sendKeys(" ").perform();
+    await waitFor(async () => (await shownCount()) === (await count(text.length + 2, 3 * repeats + 1)), {
+      timeout: 30000,
+      message: "the counts after the space",
+    });
     await app.driver.findElement({ css: ".tab:not(.active)" }).click();
     await waitFor(async () => (await shownAs()).notice === null, { timeout: 30000, message: "the other tab" });
     assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });

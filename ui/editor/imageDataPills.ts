@@ -5,7 +5,9 @@ import { Extension, Range, StateField, Text } from "@codemirror/state";
 import { Decoration, DecorationSet, EditorView, WidgetType } from "@codemirror/view";
 
 const imageDataPattern = /data:image\/([a-zA-Z0-9.+-]+);base64,[A-Za-z0-9+/=]{32,}/g;
-const imageDataStart = "data:image/";
+const imageDataAt = new RegExp(imageDataPattern.source, "y");
+/** What every run of embedded image data starts with. */
+export const imageDataStart = "data:image/";
 
 export interface ImageDataRun {
   readonly from: number;
@@ -22,6 +24,13 @@ export function imageDataRuns(text: string, offset = 0): ImageDataRun[] {
     to: offset + m.index + m[0].length,
     type: m[1],
   }));
+}
+
+/** Where the run of embedded image data that starts at `from` ends, or -1 when none starts there. */
+export function imageDataEndAt(text: string, from: number): number {
+  imageDataAt.lastIndex = from;
+  const match = imageDataAt.exec(text);
+  return match ? from + match[0].length : -1;
 }
 
 class ImageDataPill extends WidgetType {
