@@ -1,28 +1,64 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
-  decodeText,
   encodeText,
   encodingLabel,
   encodingSections,
   encodingSummary,
   eolLabel,
+  pieceDecoder,
   type Eol,
 } from "../../ui/editor/codec";
 import { baseName, dirName, isSameOrInside, relativePath, stripMarkdownExtension } from "../../ui/platform/paths";
 
-describe("decodeText", () => {
+/** Decodes `raw` handed over in the pieces that the cuts make. */
+function decodePieces(raw: string, cuts: readonly number[]) {
+  const decoder = pieceDecoder();
+  let from = 0;
+  for (const cut of [...cuts, raw.length]) {
+    decoder.push(raw.slice(from, cut));
+    from = cut;
+  }
+  const { doc, eol, bom } = decoder.finish();
+  return { text: doc.toString(), eol, bom };
+}
+
+/** Every way to cut `raw` in one or two places, and the text whole. */
+function cutsOf(raw: string): number[][] {
+  const cuts: number[][] = [[]];
+  for (let a = 0; a <= raw.length; a++) {
+    for (let b = a; b <= raw.length; b++) cuts.push(a === b ? [a] : [a, b]);
+  }
+  return cuts;
+}
+
+const decoded = (raw: string) => decodePieces(raw, []);
+
+describe("decoding a file's text", () => {
   it.each([
     ["mark before a heading", "\uFEFF# Title", "# Title", "lf", true],
     ["one CR LF among LF breaks", "a\r\nb\nc", "a\nb\nc", "crlf", false],
     ["CR LF only at the very end", "a\nb\r\n", "a\nb\n", "crlf", false],
     ["lone CR", "a\rb", "a\nb", "lf", false],
+    ["lone CR at the end", "a\r", "a\n", "lf", false],
     ["CR directly before CR LF", "a\r\r\nb", "a\n\nb", "crlf", false],
+    ["CR after CR LF", "a\r\n\rb", "a\n\nb", "crlf", false],
     ["empty file", "", "", "lf", false],
     ["only a mark", "\uFEFF", "", "lf", true],
     ["two marks keep the second", "\uFEFF\uFEFFx", "\uFEFFx", "lf", true],
     ["mark not at the start is text", "a\uFEFF\r\n", "a\uFEFF\n", "crlf", false],
-  ])("%s", (_name, raw, text, eol, bom) => {
-    expect(decodeText(raw)).toEqual({ text, eol, bom });
+    ["empty lines and a pair of surrogates", "\n\n\u{1F600}\r\n\n", "\n\n\u{1F600}\n\n", "crlf", false],
+  ])("%s, whole and cut anywhere", (_name, raw, text, eol, bom) => {
+    for (const cuts of cutsOf(raw)) expect(decodePieces(raw, cuts), `cut at ${cuts}`).toEqual({ text, eol, bom });
+  });
+
+  it("decodes a longer text in pieces of any size as it decodes it whole", () => {
+    const raw = "\uFEFF# 見出し\r\n\r\nparagraph \u{1F600}\rnext\n- item\r\n\r\r\n" + "x".repeat(40) + "\r";
+    const whole = decoded(raw);
+    for (let size = 1; size < 12; size++) {
+      const cuts = Array.from({ length: Math.floor(raw.length / size) }, (_, i) => (i + 1) * size);
+      expect(decodePieces(raw, cuts), `pieces of ${size}`).toEqual(whole);
+    }
+    expect(whole.text.split("\n")).toHaveLength(9);
   });
 });
 
@@ -40,15 +76,15 @@ describe("encodeText", () => {
   it.each(["\uFEFF# Title", "\uFEFF# T\r\nline\r\n", "plain\nlines\n", "", "\uFEFF", "a\r\nb", "\uFEFF\uFEFFx\n"])(
     "gives back a consistent file unchanged: %j",
     (raw) => {
-      const { text, eol, bom } = decodeText(raw);
+      const { text, eol, bom } = decoded(raw);
       expect(encodeText(text, eol, bom)).toBe(raw);
     },
   );
 
   it("writes mixed line ends back as one kind", () => {
-    const withCrlf = decodeText("a\r\nb\nc\rd");
+    const withCrlf = decoded("a\r\nb\nc\rd");
     expect(encodeText(withCrlf.text, withCrlf.eol, withCrlf.bom)).toBe("a\r\nb\r\nc\r\nd");
-    const withoutCrlf = decodeText("a\nb\rc");
+    const withoutCrlf = decoded("a\nb\rc");
     expect(encodeText(withoutCrlf.text, withoutCrlf.eol, withoutCrlf.bom)).toBe("a\nb\nc");
   });
 });

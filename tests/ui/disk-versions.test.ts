@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { history, undo } from "@codemirror/commands";
-import { EditorState } from "@codemirror/state";
-import type { DecodedText } from "../../ui/editor/codec";
+import { EditorState, Text } from "@codemirror/state";
+import type { DecodedDoc } from "../../ui/editor/codec";
 import {
   assumedDiskRecord,
   hashText,
   judgeDiskVersion,
+  textHasher,
   parseDiskRecord,
   type DiskFile,
   type DiskRecord,
@@ -14,7 +15,7 @@ import { differingStretch, reloadTransaction } from "../../ui/workspace/reloadTe
 
 const known: DiskRecord = { stamp: "1:10:5:100", mtime: 0.0001, hash: hashText("known") };
 const file = (raw: string, stamp = "1:11:5:200"): DiskFile => ({
-  text: raw,
+  doc: Text.of([raw]),
   eol: "lf",
   bom: false,
   stamp,
@@ -23,7 +24,7 @@ const file = (raw: string, stamp = "1:11:5:200"): DiskFile => ({
 });
 const tabShowing = (text: string, dirty: boolean) => ({
   dirty,
-  shows: (disk: DecodedText) => disk.text === text && disk.eol === "lf" && !disk.bom,
+  shows: (disk: DecodedDoc) => disk.doc.toString() === text && disk.eol === "lf" && !disk.bom,
 });
 
 describe("judging the version on disk", () => {
@@ -84,6 +85,17 @@ describe("judging the version on disk", () => {
     const hashes = new Set(["# notes\n", "# notes\r\n", "\uFEFF# notes\n", "# note\n", ""].map(hashText));
     expect(hashes.size).toBe(5);
     for (const hash of hashes) expect(Number.isSafeInteger(hash)).toBe(true);
+  });
+
+  it("hashes a text given in pieces as the same text given whole", () => {
+    const text = "\uFEFF# 見出し\r\n\u{1F600} body\n";
+    for (let cut = 0; cut <= text.length; cut++) {
+      const hasher = textHasher();
+      for (const piece of [text.slice(0, cut), "", text.slice(cut)]) hasher.add(piece);
+      expect(hasher.value()).toBe(hashText(text));
+    }
+    // Records written by earlier versions keep matching.
+    expect(hashText("# notes\n")).toBe(1499459655910374);
   });
 });
 

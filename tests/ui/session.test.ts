@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { Text } from "@codemirror/state";
 import type { TabMeta } from "../../ui/workspace/tabRecords";
 import {
   buildSessionSnapshot,
@@ -9,6 +10,7 @@ import {
 } from "../../ui/workspace/session";
 import { createSessionWriter } from "../../ui/workspace/sessionWriter";
 
+const docOf = (text: string) => Text.of(text.split("\n"));
 const tab = (fields: Partial<TabMeta> & Pick<TabMeta, "id">): TabMeta => ({
   path: null,
   title: "無題-1",
@@ -53,11 +55,11 @@ describe("session snapshot", () => {
 
   it("round-trips through restore", async () => {
     const json = serializeSession(buildSessionSnapshot(tabs, (t) => texts[t.id], "t4", null, 0));
-    const files: DecodedFileReader = async (path) => ({ text: `disk ${path}`, eol: "lf", bom: false });
+    const files: DecodedFileReader = async (path) => ({ doc: docOf(`disk ${path}`), eol: "lf", bom: false });
     const restored = await restoreTabs(parseSession(json)!, files);
     expect(restored).toEqual({
       tabs: [
-        { path: "/d/clean.md", dirty: false, text: "disk /d/clean.md", eol: "lf", bom: false },
+        { path: "/d/clean.md", dirty: false, text: docOf("disk /d/clean.md"), eol: "lf", bom: false },
         { path: "/d/edited.md", dirty: true, text: "edited\n", eol: "lf", bom: false },
         { path: null, dirty: false, text: "", eol: "lf", bom: false },
         { path: null, dirty: true, text: "draft\n", eol: "crlf", bom: false },
@@ -93,7 +95,13 @@ describe("what file tabs knew of their files", () => {
       (t) => records[t.id] as never,
     );
     expect(session.tabs.map((entry) => Object.keys(entry).at(-1))).toEqual(["disk", "disk", "bom", "disk"]);
-    const files: DecodedFileReader = async () => ({ text: "disk", eol: "lf", bom: false, ...record, stamp: "new" });
+    const files: DecodedFileReader = async () => ({
+      doc: docOf("disk"),
+      eol: "lf",
+      bom: false,
+      ...record,
+      stamp: "new",
+    });
     const restored = await restoreTabs(parseSession(serializeSession(session))!, files);
     expect(restored!.tabs.map((t) => t.disk)).toEqual([
       { ...record, stamp: "new" },
@@ -108,7 +116,7 @@ describe("what file tabs knew of their files", () => {
       '{"v":1,"tabs":[{"path":"/d/e.md","dirty":true,"text":"x","eol":"lf","bom":false}],"activeIndex":0,"folder":null,"ts":9}';
     const parsed = parseSession(older)!;
     expect(parsed.ts).toBe(9);
-    const restored = await restoreTabs(parsed, async () => ({ text: "", eol: "lf", bom: false }));
+    const restored = await restoreTabs(parsed, async () => ({ doc: Text.empty, eol: "lf", bom: false }));
     expect(restored!.tabs).toEqual([{ path: "/d/e.md", dirty: true, text: "x", eol: "lf", bom: false }]);
   });
 });
@@ -135,7 +143,7 @@ describe("stored sessions that are ignored", () => {
   it("accepts a session whose only entries are unusable, which then restores nothing", async () => {
     const session = parseSession('{"v":1,"tabs":[1,"x",null,[]]}');
     expect(session).not.toBeNull();
-    expect(await restoreTabs(session!, async () => ({ text: "", eol: "lf", bom: false }))).toBeNull();
+    expect(await restoreTabs(session!, async () => ({ doc: Text.empty, eol: "lf", bom: false }))).toBeNull();
   });
 });
 
@@ -143,7 +151,7 @@ describe("restoring", () => {
   const disk: Record<string, string> = { "/d/a.md": "A", "/d/c.md": "C", "/d/crlf.md": "CR" };
   const readFile: DecodedFileReader = async (path) => {
     if (!(path in disk)) throw "No such file or directory (os error 2)";
-    return { text: disk[path], eol: path.includes("crlf") ? "crlf" : "lf", bom: path.includes("crlf") };
+    return { doc: docOf(disk[path]), eol: path.includes("crlf") ? "crlf" : "lf", bom: path.includes("crlf") };
   };
   const restore = async (session: object) => restoreTabs(parseSession(JSON.stringify(session))!, readFile);
   const clean = (path: string) => ({ path, dirty: false, eol: "lf", bom: false });
@@ -173,7 +181,7 @@ describe("restoring", () => {
       v: 1,
       tabs: [{ path: "/d/crlf.md", dirty: false, text: "stale", eol: "lf", bom: false }],
     });
-    expect(restored!.tabs).toEqual([{ path: "/d/crlf.md", dirty: false, text: "CR", eol: "crlf", bom: true }]);
+    expect(restored!.tabs).toEqual([{ path: "/d/crlf.md", dirty: false, text: docOf("CR"), eol: "crlf", bom: true }]);
   });
 
   it("brings a dirty tab back with its own text and binding even when its file is gone", async () => {

@@ -4,6 +4,7 @@ import type { EditorView } from "@codemirror/view";
 import { setLocale } from "../../ui/i18n";
 import {
   countTextWords,
+  countTextWordsWithin,
   countWords,
   documentCounts,
   isWhiteSpace,
@@ -124,6 +125,31 @@ describe("word count of a very long line", () => {
       expect(countTextWords(doc)).toBe(referenceWords(doc.toString()));
       if (edit % 50 === 0) expect(countTextWords(textOf(other))).toBe(referenceWords(other));
     }
+  });
+});
+
+describe("counting a large text in slices", () => {
+  it("counts a new text slice by slice to the full count, and an edit of a counted one at once", () => {
+    const random = randomSource(7);
+    const whole = randomText(random, 60000);
+    const doc = textOf(whole);
+    const slice = 20_000;
+    let calls = 0;
+    let words: number | undefined;
+    while ((words = countTextWordsWithin(doc, slice)) === undefined) calls++;
+    expect(words).toBe(referenceWords(whole));
+    // Each call read about a slice, and no piece twice.
+    expect(calls).toBeGreaterThanOrEqual(Math.floor(doc.length / (slice * 2)));
+    expect(calls).toBeLessThanOrEqual(Math.ceil(doc.length / slice));
+
+    const edited = doc.replace(doc.length >> 1, (doc.length >> 1) + 3, textOf(" two words "));
+    const counted = countTextWordsWithin(edited, 2000);
+    expect(counted).toBe(referenceWords(edited.toString()));
+  });
+
+  it("answers nothing rather than read past its limit", () => {
+    expect(countTextWordsWithin(textOf("word ".repeat(1000).concat("\n").repeat(200)), 5000)).toBeUndefined();
+    expect(countTextWordsWithin(textOf("a b"), 0)).toBeUndefined();
   });
 });
 

@@ -82,10 +82,13 @@ export class FakeHost implements WorkspaceHost {
     for (const listener of [...(this.listeners.get(event) ?? [])]) (listener as (p: HostEvents[E]) => void)(payload);
   }
 
-  readTextFile = async (path: string): Promise<string> => {
+  // In two pieces, as a streamed read hands them over.
+  readTextFile = async (path: string, onPiece: (piece: string) => void): Promise<void> => {
     const contents = this.files.get(path);
     if (contents === undefined) throw new Error(`No such file or directory (os error 2): ${path}`);
-    return contents;
+    const half = contents.length >> 1;
+    onPiece(contents.slice(0, half));
+    onPiece(contents.slice(half));
   };
 
   writeTextFile = async (path: string, contents: string): Promise<null> => {

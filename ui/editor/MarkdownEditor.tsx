@@ -24,7 +24,7 @@ import "../styles/editor.css";
 export interface EditorHandle {
   readonly view: EditorView;
   /** A fresh state holding `text`, configured with the properties in force. */
-  makeState(text: string): EditorState;
+  makeState(text: string | Text): EditorState;
   /** Installs a stored state and re-fills every slot with the properties in force. */
   swapState(state: EditorState): void;
 }
@@ -61,8 +61,8 @@ export function MarkdownEditor(props: MarkdownEditorProps) {
     }));
     // A document with a line too long to draw is made and shown without the
     // live view and wrapping from the start, never laid out with them first.
-    const makeState = (text: string) => {
-      const doc = Text.of(text.split("\n"));
+    const makeState = (text: string | Text) => {
+      const doc = typeof text === "string" ? Text.of(text.split("\n")) : text;
       const options = drawableOptions(optionsOf(latest.current), doc);
       return EditorState.create({ doc, extensions: mainEditorExtensions(options, reports, paste) });
     };

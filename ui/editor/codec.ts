@@ -2,25 +2,85 @@
 // What was stripped on reading is kept beside the text and put back on
 // writing, so a file keeps its encoding and line-ending style.
 
+import { Text } from "@codemirror/state";
 import type { MessageKey } from "../i18n";
 
 export type Eol = "lf" | "crlf";
 
-export interface DecodedText {
-  readonly text: string;
+const byteOrderMark = "\uFEFF";
+
+/** A file's text as the editor holds it, with what was stripped on reading. */
+export interface DecodedDoc {
+  readonly doc: Text;
   readonly eol: Eol;
   readonly bom: boolean;
 }
 
-const byteOrderMark = "\uFEFF";
+export interface PieceDecoder {
+  /** The next piece of the file's text, as decoded from its bytes. */
+  push(piece: string): void;
+  /** The whole text; no piece may follow. */
+  finish(): DecodedDoc;
+}
 
-export function decodeText(raw: string): DecodedText {
-  const bom = raw.startsWith(byteOrderMark);
-  const body = bom ? raw.slice(1) : raw;
-  // A single CR LF is enough to make the whole document CR LF on save.
-  const eol: Eol = body.includes("\r\n") ? "crlf" : "lf";
-  // A text without carriage returns is kept as it is, not copied.
-  return { text: eol === "crlf" || body.includes("\r") ? body.replace(/\r\n?/g, "\n") : body, eol, bom };
+/**
+ * Decodes a file's text piece by piece into the editor's text, so that the
+ * whole text is never held as one string: a large file is split into lines,
+ * and they are put into the editor's tree, while it is still being read. A
+ * CR LF may be cut in two by a piece boundary; a byte-order mark only counts
+ * at the very start.
+ */
+export function pieceDecoder(): PieceDecoder {
+  // The whole lines so far, the last one closed by its line break.
+  let whole = Text.empty;
+  // The line the pieces so far end in, and whether a CR closed it (an LF may follow).
+  let open = "";
+  let endedInCr = false;
+  let started = false;
+  let bom = false;
+  let crlf = false;
+  return {
+    push(piece) {
+      if (piece === "") return;
+      if (!started) {
+        started = true;
+        bom = piece.startsWith(byteOrderMark);
+        if (bom) piece = piece.slice(1);
+      }
+      const lines: string[] = [];
+      if (endedInCr) {
+        endedInCr = false;
+        lines.push(open);
+        open = "";
+        if (piece.startsWith("\n")) {
+          crlf = true;
+          piece = piece.slice(1);
+        }
+      }
+      if (piece.endsWith("\r")) {
+        endedInCr = true;
+        piece = piece.slice(0, -1);
+      }
+      let parts: string[];
+      if (piece.includes("\r")) {
+        crlf ||= piece.includes("\r\n");
+        parts = piece.split(/\r\n?|\n/);
+      } else {
+        parts = piece.split("\n");
+      }
+      parts[0] = open + parts[0];
+      open = parts.pop()!;
+      for (const line of parts) lines.push(line);
+      if (lines.length > 0) {
+        lines.push("");
+        whole = whole.append(Text.of(lines));
+      }
+    },
+    finish() {
+      const doc = whole.append(Text.of(endedInCr ? [open, ""] : [open]));
+      return { doc, eol: crlf ? "crlf" : "lf", bom };
+    },
+  };
 }
 
 export function encodeText(text: string, eol: Eol, bom: boolean): string {

@@ -2,7 +2,7 @@
 // mounts, the commands it runs on a view, and the text codec.
 
 export { installAutomationHook } from "./automationHook";
-export { decodeText, encodeText, type DecodedText, type Eol } from "./codec";
+export { encodeText, pieceDecoder, type DecodedDoc, type Eol } from "./codec";
 export { isEditorChord, keyLabel, shortcutLabel, windowCommandOf, type WindowKeyCommand } from "./commandKeys";
 export { editCommands, type EditCommandId } from "./editCommands";
 export { EncodingChooser } from "./EncodingChooser";

@@ -57,9 +57,21 @@ export function longestDrawnLine(text: Text): number {
   return longest;
 }
 
-/** Whether `text` has a line too long to wrap or draw as the live view. */
+const tooLongInPiece = new WeakMap<Text, boolean>();
+
+/**
+ * Whether `text` has a line too long to wrap or draw as the live view. A
+ * piece no longer than the limit cannot hold such a line, so the lines of a
+ * document of ordinary lines are never read.
+ */
 export function tooLongToDraw(text: Text): boolean {
-  return longestDrawnLine(text) > drawnLineLimit;
+  if (text.length <= drawnLineLimit) return false;
+  let tooLong = tooLongInPiece.get(text);
+  if (tooLong === undefined) {
+    tooLong = text.children ? text.children.some(tooLongToDraw) : longestDrawnLine(text) > drawnLineLimit;
+    tooLongInPiece.set(text, tooLong);
+  }
+  return tooLong;
 }
 
 /** The options the editor shows `doc` with: as plain text, unwrapped, when a line is too long. */

@@ -172,10 +172,15 @@ const invalidUtf8 = "stream did not contain valid UTF-8";
 /**
  * Reads a UTF-8 text file whole, byte-order mark and line ends unchanged, and
  * fails as `read_text_file` does. The bytes stream to the page and are
- * decoded as they come, so a large file costs no message of its size and its
- * progress can be shown.
+ * decoded as they come, each decoded piece handed to `onPiece` in order, so a
+ * large file costs no message of its size, is never joined into one string
+ * here, and its progress can be shown.
  */
-export async function readTextFile(path: string, onProgress?: ReadProgress): Promise<string> {
+export async function readTextFile(
+  path: string,
+  onPiece: (piece: string) => void,
+  onProgress?: ReadProgress,
+): Promise<void> {
   const { url, size } = await shell("open_read", { path });
   let body: ReadableStreamDefaultReader<Uint8Array>;
   try {
@@ -186,7 +191,6 @@ export async function readTextFile(path: string, onProgress?: ReadProgress): Pro
     throw new Error(`${path}: ${error instanceof Error ? error.message : String(error)}`, { cause: error });
   }
   const decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
-  const pieces: string[] = [];
   let read = 0;
   const decode = (bytes?: Uint8Array) => {
     try {
@@ -205,11 +209,11 @@ export async function readTextFile(path: string, onProgress?: ReadProgress): Pro
     if (chunk.done) break;
     read += chunk.value.byteLength;
     const piece = decode(chunk.value);
-    if (piece) pieces.push(piece);
+    if (piece) onPiece(piece);
     onProgress?.(read, size);
   }
-  pieces.push(decode());
-  return pieces.join("");
+  const last = decode();
+  if (last) onPiece(last);
 }
 
 // ---- images from outside the page --------------------------------------------

@@ -3,7 +3,7 @@
 // (device, inode, size, modification time) and by a hash of its bytes, so a
 // file that was only touched, or written back as it was, is no news.
 
-import type { DecodedText } from "../editor";
+import type { DecodedDoc } from "../editor";
 
 /** A tab's file as last read or written by this program. */
 export interface DiskRecord {
@@ -16,7 +16,7 @@ export interface DiskRecord {
 }
 
 /** A file as just read, with the stamp it had. */
-export interface DiskFile extends DecodedText, DiskRecord {
+export interface DiskFile extends DecodedDoc, DiskRecord {
   readonly stamp: string;
 }
 
@@ -36,7 +36,7 @@ export type Verdict = "adopt" | "clean" | "reload" | "changed" | "deleted";
 export interface TabSide {
   readonly dirty: boolean;
   /** Whether the tab shows exactly this text in this encoding. */
-  shows(file: DecodedText): boolean;
+  shows(file: DecodedDoc): boolean;
 }
 
 /** What a tab does about the file now on disk (`null`: no file), given what it knew. */
@@ -47,18 +47,43 @@ export function judgeDiskVersion(known: DiskRecord, disk: DiskFile | null, tab: 
   return tab.dirty ? "changed" : "reload";
 }
 
-/** A 53-bit hash of a text (cyrb53): equal texts, equal hashes; unequal ones almost never. */
-export function hashText(text: string): number {
+export interface TextHasher {
+  add(piece: string): void;
+  /** The hash of all pieces added, as `hashText` gives it for them joined. */
+  value(): number;
+}
+
+/**
+ * A 53-bit hash (cyrb53) of a text given in pieces, so that a file is hashed
+ * while it is read: equal texts, equal hashes; unequal ones almost never.
+ */
+export function textHasher(): TextHasher {
   let h1 = 0xdeadbeef;
   let h2 = 0x41c6ce57;
-  for (let i = 0; i < text.length; i++) {
-    const code = text.charCodeAt(i);
-    h1 = Math.imul(h1 ^ code, 2654435761);
-    h2 = Math.imul(h2 ^ code, 1597334677);
-  }
-  h1 = Math.imul(h1 ^ (h1 >>> 16), 2246822507) ^ Math.imul(h2 ^ (h2 >>> 13), 3266489909);
-  h2 = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(h1 ^ (h1 >>> 13), 3266489909);
-  return 4294967296 * (2097151 & h2) + (h1 >>> 0);
+  return {
+    add(piece) {
+      let a = h1;
+      let b = h2;
+      for (let i = 0; i < piece.length; i++) {
+        const code = piece.charCodeAt(i);
+        a = Math.imul(a ^ code, 2654435761);
+        b = Math.imul(b ^ code, 1597334677);
+      }
+      h1 = a;
+      h2 = b;
+    },
+    value() {
+      const a = Math.imul(h1 ^ (h1 >>> 16), 2246822507) ^ Math.imul(h2 ^ (h2 >>> 13), 3266489909);
+      const b = Math.imul(h2 ^ (h2 >>> 16), 2246822507) ^ Math.imul(a ^ (a >>> 13), 3266489909);
+      return 4294967296 * (2097151 & b) + (a >>> 0);
+    },
+  };
+}
+
+export function hashText(text: string): number {
+  const hasher = textHasher();
+  hasher.add(text);
+  return hasher.value();
 }
 
 /** Only the record of a file just read: the session keeps it, not the text. */

@@ -8,7 +8,8 @@
 // Every look at the disk and every write runs in one queue, so a save and
 // the report of that very save cannot overtake each other.
 
-import { decodeText, type DecodedText } from "../editor";
+import { type Text } from "@codemirror/state";
+import { pieceDecoder, type DecodedDoc } from "../editor";
 import { type TabMeta } from "./tabRecords";
 import { reportFailure, type DiskStamp, type HostEvents, type ReadProgress } from "../platform";
 import {
@@ -16,6 +17,7 @@ import {
   diskRecordOf,
   hashText,
   judgeDiskVersion,
+  textHasher,
   type DiskFile,
   type DiskRecord,
   type OutsideStatus,
@@ -27,14 +29,14 @@ export type OutsideStatuses = Readonly<Record<string, OutsideStatus>>;
 /** What the watch needs of the workspace. */
 export interface DiskWatchHost {
   tabs(): readonly TabMeta[];
-  textOf(id: string): string;
+  docOf(id: string): Text;
   statuses(): OutsideStatuses;
   setStatuses(statuses: OutsideStatuses): void;
   setDirty(id: string, dirty: boolean): void;
   /** Shows the file's content in the tab, as one undoable step; the tab becomes clean. */
-  reload(id: string, file: DecodedText): void;
+  reload(id: string, file: DecodedDoc): void;
   /** Opens a read-only tab; answers its id. */
-  openReadOnly(title: string, text: string): string | undefined;
+  openReadOnly(title: string, text: Text): string | undefined;
   /** Asks whether to write over a file changed on disk. */
   confirmOverwrite(path: string): Promise<boolean>;
   /** The title of the tab that shows a file's version on disk. */
@@ -43,7 +45,7 @@ export interface DiskWatchHost {
 
 /** The host calls the watch makes. */
 export interface DiskAccess {
-  readTextFile(path: string, onProgress?: ReadProgress): Promise<string>;
+  readTextFile(path: string, onPiece: (piece: string) => void, onProgress?: ReadProgress): Promise<void>;
   writeTextFile(path: string, contents: string): Promise<unknown>;
   fileStamps(paths: readonly string[]): Promise<DiskStamp[]>;
   watchFiles(paths: readonly string[]): Promise<unknown>;
@@ -116,9 +118,19 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
 
   async function read(path: string, onProgress?: ReadProgress): Promise<DiskFile> {
     const look = await lookAt(path).catch(() => null);
-    const raw = await host.readTextFile(path, onProgress);
+    // The pieces are hashed and split into lines as they arrive.
+    const decoder = pieceDecoder();
+    const hasher = textHasher();
+    await host.readTextFile(
+      path,
+      (piece) => {
+        hasher.add(piece);
+        decoder.push(piece);
+      },
+      onProgress,
+    );
     const stamped = look !== null && !isError(look) ? look : null;
-    return { ...decodeText(raw), stamp: stamped?.stamp ?? "", mtime: stamped?.mtime ?? null, hash: hashText(raw) };
+    return { ...decoder.finish(), stamp: stamped?.stamp ?? "", mtime: stamped?.mtime ?? null, hash: hasher.value() };
   }
 
   function apply(id: string, verdict: Verdict, known: DiskRecord, file: DiskFile | null): void {
@@ -152,7 +164,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
     if (!tab || !known) return null;
     const verdict = judgeDiskVersion(known, file, {
       dirty: tab.dirty,
-      shows: (disk) => disk.eol === tab.eol && disk.bom === tab.bom && workspace.textOf(id) === disk.text,
+      shows: (disk) => disk.eol === tab.eol && disk.bom === tab.bom && workspace.docOf(id).eq(disk.doc),
     });
     apply(id, verdict, known, file);
     return verdict;
@@ -242,7 +254,7 @@ export function createDiskWatch(workspace: DiskWatchHost, host: DiskAccess): Dis
       return;
     }
     if (choice === "compare") {
-      const compareId = workspace.openReadOnly(workspace.diskVersionTitle(path), file.text);
+      const compareId = workspace.openReadOnly(workspace.diskVersionTitle(path), file.doc);
       if (compareId !== undefined) readOnly.add(compareId);
       return;
     }

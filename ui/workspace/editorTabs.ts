@@ -5,7 +5,7 @@
 
 import { EditorState, StateEffect, Text } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import type { DecodedText, Eol, EditorHandle } from "../editor";
+import type { DecodedDoc, Eol, EditorHandle } from "../editor";
 import { baseName } from "../platform";
 import { reloadTransaction } from "./reloadText";
 import { newTabId, untitledTitle, type TabMeta } from "./tabRecords";
@@ -25,7 +25,7 @@ export interface TabStore {
 /** A tab brought back from a stored session. */
 export interface RestoredTab {
   readonly meta: TabMeta;
-  readonly text: string;
+  readonly text: string | Text;
 }
 
 export interface EditorTabs {
@@ -34,13 +34,14 @@ export interface EditorTabs {
   attach(handle: EditorHandle): void;
   setCompanionPane(pane: CompanionPane | null): void;
   textOf(id: string): string;
+  docOf(id: string): Text;
   revisionOf(id: string): number;
   /** Every text change of the main editor; a change the user made marks its tab dirty. */
   editorChanged(text: Text): void;
   createTab(
     path: string | null,
     title: string,
-    text: string,
+    text: string | Text,
     dirty: boolean,
     eol?: Eol,
     bom?: boolean,
@@ -50,11 +51,11 @@ export interface EditorTabs {
   dropTab(id: string): void;
   cycleTab(step: 1 | -1): void;
   /** Shows the tab already open on `path`, or opens a new one. */
-  openInTab(path: string, text: string, dirty: boolean, eol: Eol, bom: boolean): string | undefined;
+  openInTab(path: string, text: string | Text, dirty: boolean, eol: Eol, bom: boolean): string | undefined;
   /** Shows a file's new content in place of what the tab showed, as one undoable step; the tab is clean afterwards. */
-  reloadTab(id: string, file: DecodedText): void;
+  reloadTab(id: string, file: DecodedDoc): void;
   /** A tab whose text cannot change. */
-  openReadOnly(title: string, text: string): string | undefined;
+  openReadOnly(title: string, text: string | Text): string | undefined;
   /** Replaces the active tab's whole text, not as an edit of the user's, and marks it unsaved. */
   replaceActiveText(text: string): void;
   /** Puts restored tabs first; tabs given work meanwhile stay after them, untouched ones go. */
@@ -80,9 +81,13 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
   const withTab = (id: string, fields: Partial<TabMeta>) =>
     get().tabs.map((tab) => (tab.id === id ? { ...tab, ...fields } : tab));
 
+  function docOf(id: string): Text {
+    if (id === get().activeTabId) return editor ? editor.view.state.doc : get().docText;
+    return editorStates.get(id)?.doc ?? Text.empty;
+  }
+
   function textOf(id: string): string {
-    if (id === get().activeTabId) return (editor ? editor.view.state.doc : get().docText).toString();
-    return editorStates.get(id)?.doc.toString() ?? "";
+    return docOf(id).toString();
   }
 
   function programmatically(change: () => void): void {
@@ -124,7 +129,7 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
   function createTab(
     path: string | null,
     title: string,
-    text: string,
+    text: string | Text,
     dirty: boolean,
     eol: Eol = "lf",
     bom = false,
@@ -198,7 +203,7 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
     switchTab(tabs[(position + step + count) % count].id);
   }
 
-  function openInTab(path: string, text: string, dirty: boolean, eol: Eol, bom: boolean): string | undefined {
+  function openInTab(path: string, text: string | Text, dirty: boolean, eol: Eol, bom: boolean): string | undefined {
     // An open tab keeps its own content, unsaved changes included.
     const open = get().tabs.find((tab) => tab.path === path);
     if (open) {
@@ -208,11 +213,12 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
     return createTab(path, baseName(path), text, dirty, eol, bom);
   }
 
-  function reloadTab(id: string, file: DecodedText): void {
+  function reloadTab(id: string, file: DecodedDoc): void {
     if (!editor || !tabById(id)) return;
+    const text = file.doc.toString();
     if (id === get().activeTabId) {
       const view = editor.view;
-      const reload = reloadTransaction(view.state, file.text);
+      const reload = reloadTransaction(view.state, text);
       if (reload) {
         programmatically(() => view.dispatch(reload));
         // The view has not scrolled yet: keep it where it is, over the new
@@ -221,7 +227,7 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
       }
     } else {
       const stored = editorStates.get(id);
-      const reload = stored && reloadTransaction(stored, file.text);
+      const reload = stored && reloadTransaction(stored, text);
       if (stored && reload) editorStates.set(id, stored.update(reload).state);
     }
     bumpRevision(id);
@@ -229,7 +235,7 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
     set({ docText, tabs: withTab(id, { dirty: false, eol: file.eol, bom: file.bom }) });
   }
 
-  function openReadOnly(title: string, text: string): string | undefined {
+  function openReadOnly(title: string, text: string | Text): string | undefined {
     const id = createTab(null, title, text, false);
     editor?.view.dispatch({
       effects: StateEffect.appendConfig.of([EditorState.readOnly.of(true), EditorState.changeFilter.of(() => false)]),
@@ -307,6 +313,7 @@ export function createEditorTabs({ get, set }: TabStore): EditorTabs {
       companion = pane;
     },
     textOf,
+    docOf,
     revisionOf,
     editorChanged,
     createTab,

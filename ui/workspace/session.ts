@@ -4,7 +4,8 @@
 // tab also keeps what it knew of its file, so that a change made while the
 // program was not running is noticed at the next start.
 
-import type { DecodedText, Eol } from "../editor";
+import type { Text } from "@codemirror/state";
+import type { DecodedDoc, Eol } from "../editor";
 import { isAbsolutePath } from "../platform";
 import { type TabMeta } from "./tabRecords";
 import { diskRecordOf, parseDiskRecord, type DiskRecord } from "./diskVersions";
@@ -79,7 +80,7 @@ export function serializeSession(session: StoredSession): string {
 export interface RestoredTab {
   readonly path: string | null;
   readonly dirty: boolean;
-  readonly text: string;
+  readonly text: string | Text;
   readonly eol: Eol;
   readonly bom: boolean;
   /** What the tab knew of its file; absent in sessions written before that was kept. */
@@ -119,7 +120,7 @@ export function parseSession(text: unknown): ParsedSession | null {
 }
 
 /** Reads a file's present content as decoded text, with its record when known; rejects when it cannot. */
-export type DecodedFileReader = (path: string) => Promise<DecodedText & Partial<DiskRecord>>;
+export type DecodedFileReader = (path: string) => Promise<DecodedDoc & Partial<DiskRecord>>;
 
 /**
  * The tabs a parsed session gives back. A clean file entry is read from disk
@@ -157,7 +158,7 @@ async function restoreEntry(entry: unknown, readFile: DecodedFileReader): Promis
         file.stamp !== undefined
           ? { disk: { stamp: file.stamp, mtime: file.mtime ?? null, hash: file.hash ?? null } }
           : {};
-      return { path, dirty, text: file.text, eol: file.eol, bom: file.bom, ...disk };
+      return { path, dirty, text: file.doc, eol: file.eol, bom: file.bom, ...disk };
     } catch {
       // Moved or deleted since the last run: the tab does not come back.
       return null;

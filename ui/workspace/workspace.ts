@@ -47,7 +47,7 @@ export interface Workspace {
   /** Closes the tab; unsaved text is first offered to be saved (Save / Don't save / Cancel). */
   closeTab(id: string): Promise<void>;
   cycleTab(step: 1 | -1): void;
-  openInTab(path: string, text: string, dirty: boolean, eol: Eol, bom: boolean): string | undefined;
+  openInTab(path: string, text: string | Text, dirty: boolean, eol: Eol, bom: boolean): string | undefined;
   /** Opens a file the user asked for; a failure is shown in an error box. */
   openPath(path: string, line?: number): Promise<boolean>;
   openFileByDialog(): Promise<void>;
@@ -131,7 +131,7 @@ export function createWorkspace(
   const disk = createDiskWatch(
     {
       tabs: () => state.tabs,
-      textOf: tabs.textOf,
+      docOf: tabs.docOf,
       statuses: () => state.outside,
       setStatuses: (outside) => set({ outside }),
       setDirty: (id, dirty) => tabs.updateTab(id, { dirty }),
@@ -267,7 +267,7 @@ export function createWorkspace(
     }
     set({ opening: null });
     // A tab already open on the file is shown, and takes what was read if it has no edits of its own.
-    const id = tabs.openInTab(path, file.text, false, file.eol, file.bom);
+    const id = tabs.openInTab(path, file.doc, false, file.eol, file.bom);
     if (id !== undefined) disk.opened(id, file);
     addRecent(path);
     if (line !== undefined && line > 1) requestAnimationFrame(() => tabs.goToLine(line));

@@ -1,4 +1,4 @@
-import { useMemo, type ReactNode } from "react";
+import { useEffect, useMemo, useState, type ReactNode } from "react";
 import type { Text } from "@codemirror/state";
 import { type Eol, EncodingChooser } from "../../editor";
 import type { TabMeta } from "../tabRecords";
@@ -6,7 +6,15 @@ import { localeBinding } from "../../i18n";
 import type { OutsideStatus } from "../diskVersions";
 import type { OpeningFile } from "../workspaceState";
 import type { PageIndicator } from "./pageIndicator";
-import { BUILD_STAMP, BUILD_STAMP_TITLE, documentCounts, formatCount, saveStateKey, zoomPercent } from "./statusCounts";
+import {
+  BUILD_STAMP,
+  BUILD_STAMP_TITLE,
+  countTextWordsWithin,
+  documentCounts,
+  formatCount,
+  saveStateKey,
+  zoomPercent,
+} from "./statusCounts";
 import "../../styles/chrome.css";
 
 export interface Caret {
@@ -46,11 +54,41 @@ function Cell({ className, title, children }: { className?: string; title?: stri
   );
 }
 
+// Characters counted while the bar renders; more is left for later.
+const countedAtOnce = 200_000;
+// Characters counted in one task after the text was first shown.
+const countedPerTask = 1_000_000;
+
+/**
+ * The words of the text, or undefined while they are being counted. Only the
+ * pieces an edit touched are counted again, at once; a text new to the bar
+ * (a large file just opened) is counted in slices after its first frame, so
+ * the count never holds up showing it.
+ */
+function useWordCount(text: Text): number | undefined {
+  const atOnce = useMemo(() => documentCounts(text, countedAtOnce).words, [text]);
+  const [late, setLate] = useState<{ text: Text; words: number } | null>(null);
+  useEffect(() => {
+    if (atOnce !== undefined) return;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const words = countTextWordsWithin(text, countedPerTask);
+      if (words === undefined) channel.port2.postMessage(null);
+      else setLate({ text, words });
+    };
+    const frame = requestAnimationFrame(() => channel.port2.postMessage(null));
+    return () => {
+      cancelAnimationFrame(frame);
+      channel.port1.close();
+    };
+  }, [text, atOnce]);
+  return atOnce ?? (late?.text === text ? late.words : undefined);
+}
+
 export function StatusBar(props: StatusBarProps) {
   const { t } = localeBinding();
   const { caret, selectionSize, activeTab, pageIndicator } = props;
-  // Once per text; only the pieces an edit touched are counted again.
-  const counts = useMemo(() => documentCounts(props.docText), [props.docText]);
+  const words = useWordCount(props.docText);
   return (
     <footer className="status-bar">
       {props.opening && (
@@ -61,7 +99,10 @@ export function StatusBar(props: StatusBarProps) {
       )}
       <Cell className="status-caret">{t("status.caret", { line: caret.line, col: caret.col })}</Cell>
       <Cell className="status-count" title={t("status.countTitle")}>
-        {t("status.count", { chars: formatCount(counts.chars), words: formatCount(counts.words) })}
+        {t("status.count", {
+          chars: formatCount(props.docText.length),
+          words: words === undefined ? "…" : formatCount(words),
+        })}
       </Cell>
       {selectionSize > 0 && (
         <Cell className="status-selection" title={t("status.selCountTitle")}>

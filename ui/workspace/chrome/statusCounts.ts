@@ -105,8 +105,13 @@ export function wordsAfterEdit(before: string, wordsBefore: number, after: strin
 }
 
 function pieceWords(piece: Text): number {
+  if (piece.length < longPieceLength) {
+    // Line by line, without joining them: a line break is white space.
+    let words = 0;
+    for (const lines = piece.iterLines(); !lines.next().done;) words += countWords(lines.value);
+    return words;
+  }
   const text = piece.sliceString(0);
-  if (text.length < longPieceLength) return countWords(text);
   const words = lastLongPiece ? wordsAfterEdit(lastLongPiece.text, lastLongPiece.words, text) : countWords(text);
   lastLongPiece = { text, words };
   return words;
@@ -120,19 +125,53 @@ function pieceWords(piece: Text): number {
 export function countTextWords(text: Text): number {
   const known = wordsOfPiece.get(text);
   if (known !== undefined) return known;
-  const words = text.children ? text.children.reduce((sum, child) => sum + countTextWords(child), 0) : pieceWords(text);
+  let words = 0;
+  if (text.children) {
+    for (const child of text.children) words += countTextWords(child);
+  } else {
+    words = pieceWords(text);
+  }
   wordsOfPiece.set(text, words);
   return words;
+}
+
+/**
+ * The words of the editor's text as `countTextWords` gives them, provided
+ * that about `limit` characters not counted before are enough to read;
+ * undefined otherwise. What was read stays counted, so calls one after
+ * another count a large text in slices.
+ */
+export function countTextWordsWithin(text: Text, limit: number): number | undefined {
+  let left = limit;
+  const count = (piece: Text): number | undefined => {
+    const known = wordsOfPiece.get(piece);
+    if (known !== undefined) return known;
+    if (!piece.children) {
+      if (left <= 0) return undefined;
+      left -= piece.length;
+      return countTextWords(piece);
+    }
+    let words = 0;
+    for (const child of piece.children) {
+      const counted = count(child);
+      if (counted === undefined) return undefined;
+      words += counted;
+    }
+    wordsOfPiece.set(piece, words);
+    return words;
+  };
+  return count(text);
 }
 
 export interface DocumentCounts {
   /** UTF-16 code units, line breaks included. */
   readonly chars: number;
-  readonly words: number;
+  /** Undefined while more than `limit` characters are left to count. */
+  readonly words: number | undefined;
 }
 
-export function documentCounts(text: Text): DocumentCounts {
-  return { chars: text.length, words: countTextWords(text) };
+export function documentCounts(text: Text, limit = Infinity): DocumentCounts {
+  return { chars: text.length, words: countTextWordsWithin(text, limit) };
 }
 
 export interface SaveFacts {
