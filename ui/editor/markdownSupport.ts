@@ -6,10 +6,11 @@
 // its own.
 
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
-import { Language, LanguageDescription, ParseContext } from "@codemirror/language";
+import { Language, LanguageDescription, LanguageSupport, ParseContext } from "@codemirror/language";
 import { languages } from "@codemirror/language-data";
 import { type Input, NodeType, Parser, type PartialParse, type TreeFragment, Tree } from "@lezer/common";
 import { blockExits } from "./blockExits";
+import { BlockSplicingParser } from "./blockSplicing";
 
 /// A parse that is over at once: fenced code out of view gets no tree of its
 /// own language until it comes into view.
@@ -61,11 +62,18 @@ function codeLanguage(info: string): Language | LanguageDescription | null {
 }
 
 // No completion pop-up is offered, so HTML tag completions are not gathered.
-export const markdownSupport = [
-  markdown({
-    base: markdownLanguage,
-    codeLanguages: codeLanguage,
-    completeHTMLTags: false,
-  }),
-  blockExits,
-];
+const markdownWithCode = markdown({
+  base: markdownLanguage,
+  codeLanguages: codeLanguage,
+  completeHTMLTags: false,
+});
+
+/// The Markdown language of the panes, reparsed block by block after an edit.
+export const documentLanguage = new Language(
+  markdownWithCode.language.data,
+  new BlockSplicingParser(markdownWithCode.language.parser),
+  [],
+  "markdown",
+);
+
+export const markdownSupport = [new LanguageSupport(documentLanguage, markdownWithCode.support), blockExits];
