@@ -2,9 +2,9 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { waitFor, withApp } from "./harness.mjs";
+import { waitFor, withApp, withProfile } from "./harness.mjs";
 import { Key } from "selenium-webdriver";
-import { VIEW, chord, waitForActiveFile } from "./workspace-helpers.mjs";
+import { VIEW, chord, placeCaret, waitForActiveFile, writeSettingsFile } from "./workspace-helpers.mjs";
 
 test("a large file shows its read's progress in the status bar until its tab shows it", async () => {
   await withApp({}, async (app) => {
@@ -40,6 +40,19 @@ test("a large file shows its read's progress in the status bar until its tab sho
       "the progress only grows",
     );
     assert.equal(await app.exec(`return document.querySelector(".status-opening");`), null, "the cell goes");
+    // The words are counted after the text is shown, and then shown.
+    const counts = await app.exec(
+      `const format = new Intl.NumberFormat(); return Array.from(arguments, (n) => format.format(n)).join(" ");`,
+      text.length,
+      text.trim().split(/\s+/).length,
+    );
+    const [chars, words] = counts.split(" ");
+    await waitFor(
+      async () =>
+        (await app.exec(`return document.querySelector(".status-count").textContent;`)) ===
+        `${chars} 文字 · ${words} 語`,
+      { timeout: 60000, message: `the count ${counts}` },
+    );
 
     // A small file opens without it.
     const small = join(app.profile.files, "small.md");
@@ -90,6 +103,24 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
       timeout: 30000,
       message: "the typed key",
     });
+    // The counts follow keys typed into the line: a space splits a word in two.
+    const repeats = text.length / 42;
+    const count = (chars, words) =>
+      app.exec(
+        `const f = new Intl.NumberFormat(); return f.format(arguments[0]) + " 文字 · " + f.format(arguments[1]) + " 語";`,
+        chars,
+        words,
+      );
+    const shownCount = () => app.exec(`return document.querySelector(".status-count").textContent;`);
+    await waitFor(async () => (await shownCount()) === (await count(text.length + 1, 3 * repeats)), {
+      timeout: 30000,
+      message: "the counts after the key",
+    });
+    await app.driver.actions().sendKeys(" ").perform();
+    await waitFor(async () => (await shownCount()) === (await count(text.length + 2, 3 * repeats + 1)), {
+      timeout: 30000,
+      message: "the counts after the space",
+    });
     await app.driver.findElement({ css: ".tab:not(.active)" }).click();
     await waitFor(async () => (await shownAs()).notice === null, { timeout: 30000, message: "the other tab" });
     assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
@@ -137,5 +168,45 @@ test("Ctrl+End far down a 10 MB document draws its last screen as the live view,
       `return [...${VIEW}.contentDOM.querySelectorAll(".cm-lp-h2")].map((l) => l.textContent).slice(-1)[0];`,
     );
     assert.equal(shown, "Part 119999");
+  });
+});
+
+test("in the source layout, image data far down a large file is a pill as soon as it is scrolled to", async () => {
+  const payload = Buffer.alloc(3000, 9).toString("base64");
+  const run = `data:image/png;base64,${payload}`;
+  const filler = "An ordinary line of the long document, with nothing embedded in it.\n".repeat(300_000);
+  const text = `![top](${run})\n${filler}![end](${run})\n`;
+  await withProfile(async (profile) => {
+    const file = join(profile.files, "pictures.md");
+    writeFileSync(file, text);
+    writeSettingsFile(profile, { autoSave: false, defaultLayout: "source" });
+    await withApp({ profile, args: [file] }, async (app) => {
+      await waitForActiveFile(app, file);
+      // Straight after the open, before the search of the text can have reached the end.
+      const shown = await app.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         const view = ${VIEW};
+         const wait = () => view.state.doc.length === arguments[0] ? jump() : requestAnimationFrame(wait);
+         const jump = () => {
+           view.dispatch({ selection: { anchor: view.state.doc.length }, scrollIntoView: true });
+           requestAnimationFrame(() => requestAnimationFrame(() => {
+             const content = view.contentDOM;
+             done({ raw: content.textContent.includes(arguments[1]), pills: content.querySelectorAll(".cm-image-data-pill").length });
+           }));
+         };
+         wait();`,
+        text.length,
+        payload.slice(0, 64),
+      );
+      assert.deepEqual(shown, { raw: false, pills: 1 }, "the data at the end is drawn as a pill, not as text");
+      const end = text.lastIndexOf(run) + run.length;
+      await placeCaret(app, end);
+      await app.driver.actions().sendKeys(Key.ARROW_LEFT).perform();
+      assert.equal(
+        await app.exec(`return ${VIEW}.state.selection.main.head;`),
+        end - run.length,
+        "ArrowLeft steps over it",
+      );
+    });
   });
 });

@@ -131,6 +131,28 @@ export function takeKeyLatencies(): Record<Side, number[]> {
   return { program: keyLatencies.program.splice(0), bare: keyLatencies.bare.splice(0) };
 }
 
+let frames = { last: 0, longest: 0 };
+
+/** Starts recording the longest time between two frames, until `longestFrame`. */
+export function watchFrames(): void {
+  const watched = { last: performance.now(), longest: 0 };
+  frames = watched;
+  const next = (now: number) => {
+    if (frames !== watched) return;
+    watched.longest = Math.max(watched.longest, now - watched.last);
+    watched.last = now;
+    requestAnimationFrame(next);
+  };
+  requestAnimationFrame(next);
+}
+
+/** The longest time between two frames since `watchFrames`, up to now. */
+export function longestFrame(): number {
+  const { last, longest } = frames;
+  frames = { last: 0, longest: 0 };
+  return Math.max(longest, performance.now() - last);
+}
+
 /** The press latencies recorded since the last call, emptied. */
 export function takePressLatencies(): number[] {
   return pressLatencies.splice(0);

@@ -12,9 +12,12 @@
 // Markdown parse of the one paragraph) happens outside its dispatch, in the
 // parse work that runs before its next frame.
 //  - Against a bare editor with no language and no wrapping (what the
-//    program falls back to): laid over the main pane in the same page, the
-//    keys alternate between the two sides, so that the machine's load
-//    weighs on both alike.
+//    program falls back to): laid over the main pane in the same page,
+//    blocks of keys alternate between the two sides, so that the machine's
+//    load weighs on both alike. Each block waits until the work the program
+//    does after a pause in typing (the session and the automatic save) is
+//    over, so that it is not timed on the bare editor's keys; its longest
+//    frame is printed on its own.
 //  - Against a bare editor with only the Markdown language: it stalls on
 //    this text, so it runs in a fresh launch of its own, with a limit on its
 //    creation and first keystroke; at the limit the launch is killed and the
@@ -34,6 +37,8 @@ import { isAlive, sleep, waitFor } from "../../e2e/harness.mjs";
 
 const megabytes = 20;
 const keys = 40;
+const blockKeys = 5;
+const pauseMs = 3000;
 const warmUp = 5;
 const rounds = 6;
 const limitSeconds = 60;
@@ -116,30 +121,44 @@ async function measureAnswers(bench, files) {
   return times;
 }
 
-/** Keys alternating between the program's pane and a bare editor with no language, turn by turn. */
+/**
+ * Keys in blocks alternating between the program's pane and a bare editor
+ * with no language. Within a block the keys come as a steady typist's; each
+ * block starts once the work the previous one left behind (the session and
+ * the automatic save, which wait for a pause) is over, and that work's
+ * longest frame is recorded on its own.
+ */
 async function measureKeysAgainstPlain(bench, path, anchor) {
   await bench.call("readFile", path);
   await bench.call("makeBare", "plain", anchor);
   const before = await bench.call("lengths");
   await bench.call("focusSide", "program", anchor);
-  await bench.call("takeKeyLatencies");
-  for (let i = 0; i < keys; i++) {
+  const latencies = { program: [], bare: [] };
+  const pauses = { program: [], bare: [] };
+  for (let block = 0; block < keys / blockKeys; block++) {
     for (const side of ["program", "bare"]) {
       await bench.call("focusSide", side);
-      await sleep(200);
-      await bench.app.driver.actions().sendKeys("x").perform();
-      await sleep(150);
+      await sleep(pauseMs);
+      await bench.call("takeKeyLatencies");
+      for (let i = 0; i < blockKeys; i++) {
+        await bench.app.driver.actions().sendKeys("x").perform();
+        await sleep(250);
+      }
+      await bench.call("watchFrames");
+      await sleep(pauseMs);
+      const got = (await bench.call("takeKeyLatencies"))[side];
+      if (got.length !== blockKeys) throw new Error(`${blockKeys} keys were sent, ${got.length} were timed`);
+      // The first block warms the page up.
+      if (block > 0) latencies[side].push(...got);
+      pauses[side].push(await bench.call("longestFrame"));
     }
   }
-  await sleep(1000);
   const after = await bench.call("lengths");
   for (const side of ["program", "bare"]) {
     if (after[side] !== before[side] + keys)
       throw new Error(`${keys} keys were sent to the ${side} editor, ${after[side] - before[side]} landed`);
   }
-  const { program, bare } = await bench.call("takeKeyLatencies");
-  if (program.length !== keys || bare.length !== keys) throw new Error("a key was not timed");
-  return { program: program.slice(warmUp), bare: bare.slice(warmUp) };
+  return { latencies, pauses };
 }
 
 /**
@@ -233,12 +252,20 @@ try {
   );
 
   const typed = await measureKeysAgainstPlain(bench, hugePath, anchor);
-  program = median(typed.program);
-  console.log(`key press to painted frame, ${typed.program.length} keys a side, turn by turn, medians:`);
-  console.log(ratioLine("  program vs bare editor without language or wrapping", program, median(typed.bare)));
+  const { latencies, pauses } = typed;
+  program = median(latencies.program);
+  console.log(
+    `key press to painted frame, ${latencies.program.length} keys a side, in blocks of ${blockKeys}, medians:`,
+  );
+  console.log(ratioLine("  program vs bare editor without language or wrapping", program, median(latencies.bare)));
+  console.log(
+    `  longest frame in the ${pauseMs / 1000} s after a block, median of blocks: ` +
+      `${median(pauses.program).toFixed(0)} ms vs ${median(pauses.bare).toFixed(0)} ms, ` +
+      `worst ${Math.max(...pauses.program).toFixed(0)} ms vs ${Math.max(...pauses.bare).toFixed(0)} ms`,
+  );
   reportRatio(
     `keystroke on a ${megabytes} MB single-line file vs bare editor without language or wrapping`,
-    program / median(typed.bare),
+    program / median(latencies.bare),
     2,
   );
 } finally {

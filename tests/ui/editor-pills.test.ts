@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { DecorationSet, EditorView } from "@codemirror/view";
-import { ChangeSpec, EditorState } from "@codemirror/state";
-import { imageDataPills, imageDataRuns } from "../../ui/editor/imageDataPills";
+import { ChangeSpec, EditorState, Text } from "@codemirror/state";
+import { imageDataPills, imageDataRuns, scanMoreImageData } from "../../ui/editor/imageDataPills";
 
 const payload = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk";
 const png = `data:image/png;base64,${payload}`;
@@ -47,7 +47,9 @@ describe("imageDataRuns", () => {
 
 function pillsOf(state: EditorState): [number, number, string][] {
   const found: [number, number, string][] = [];
+  // The field's pills; the ones a view adds on screen ahead of the search are functions of the view.
   for (const source of state.facet(EditorView.decorations)) {
+    if (typeof source === "function") continue;
     const set = source as DecorationSet;
     set.between(0, state.doc.length, (from, to, deco) => {
       found.push([from, to, (deco.spec.widget as { type: string }).type]);
@@ -107,5 +109,71 @@ describe("imageDataPills", () => {
       state = state.update({ changes: { from, to, insert: inserts[random(inserts.length)] } }).state;
       expect(pillsOf(state)).toEqual(scanned(state));
     }
+  });
+});
+
+describe("imageDataPills on a text longer than one search slice", () => {
+  // About 3 million characters: runs near the start, in the middle and at the end.
+  const filler = "A line of ordinary prose, long enough to count for something.\n".repeat(17000);
+  const long = `top ${png}\n${filler}middle ${png}\n${filler}${filler}![](${png.replace("png", "gif")}) end`;
+  const scanToEnd = (start: EditorState) => {
+    let state = start;
+    for (let step = 0; step < 10; step++) state = state.update({ effects: scanMoreImageData.of(null) }).state;
+    return state;
+  };
+
+  it("searches only the first slice when the state is made, and the rest step by step", () => {
+    const state = EditorState.create({ doc: long, extensions: imageDataPills });
+    expect(pillsOf(state)).toEqual(scanned(state).slice(0, 1));
+    expect(pillsOf(scanToEnd(state))).toEqual(scanned(state));
+  });
+
+  // The first slice ends at the end of the line holding its millionth character; a run follows at once.
+  const lineEnd = Text.of(filler.split("\n")).lineAt(1_000_000).to;
+  const atSliceEnd = `${filler.slice(0, lineEnd)} ${png}\nafter ${png}${filler.slice(lineEnd)}`;
+  const sliceEnd = lineEnd + 1 + png.length;
+  it.each([
+    ["a line break typed at the end of the searched part", { from: sliceEnd, insert: "x\n" }],
+    ["a run typed there", { from: sliceEnd, insert: ` ${png}\nz` }],
+    ["the next line joined to it", { from: sliceEnd, to: sliceEnd + 1 }],
+    ["a stretch across it replaced", { from: sliceEnd - 10, to: sliceEnd + 10, insert: "y" }],
+    ["a stretch from before it to past the next run deleted", { from: sliceEnd - 5, to: sliceEnd + 90 }],
+  ])("keeps to a full search after %s", (_name, changes) => {
+    const state = EditorState.create({ doc: atSliceEnd, extensions: imageDataPills });
+    expect(state.doc.lineAt(1_000_000).to).toBe(sliceEnd);
+    const edited = state.update({ changes }).state;
+    const known = pillsOf(edited).map((pill) => pill.join());
+    expect(new Set(known).size).toBe(known.length);
+    expect(pillsOf(scanToEnd(edited))).toEqual(scanned(edited));
+  });
+
+  it("keeps to a full search through edits before, across and past the searched part", () => {
+    let state = EditorState.create({ doc: long, extensions: imageDataPills });
+    let seed = 11;
+    const random = (n: number) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed % n;
+    };
+    const inserts = ["x", "\n", png, `x ${png} y`, "data:image/png", ";base64,", ""];
+    // Half of the edits fall around where the first slice ended, wherever it has moved.
+    let sliceEnd = state.doc.lineAt(1_000_000).to;
+    for (let i = 0; i < 160; i++) {
+      const near = random(2) === 0;
+      const from = near ? Math.max(0, sliceEnd - random(100)) : random(state.doc.length + 1);
+      const to = Math.min(state.doc.length, from + (random(8) === 0 ? random(300_000) : random(near ? 200 : 12)));
+      const tr = state.update({
+        changes: { from, to, insert: inserts[random(inserts.length)] },
+        effects: i > 120 && random(4) === 0 ? scanMoreImageData.of(null) : [],
+      });
+      sliceEnd = tr.changes.mapPos(sliceEnd);
+      state = tr.state;
+      const all = scanned(state).map((run) => run.join());
+      // Whatever is known is right and there once; nothing is missing once the search is through.
+      const known = pillsOf(state).map((pill) => pill.join());
+      expect(known.filter((pill) => !all.includes(pill))).toEqual([]);
+      expect(new Set(known).size).toBe(known.length);
+    }
+    state = scanToEnd(state);
+    expect(pillsOf(state)).toEqual(scanned(state));
   });
 });

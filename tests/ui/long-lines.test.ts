@@ -13,6 +13,9 @@ describe("tooLongToDraw", () => {
     ["a line past the limit", `a\n${"x".repeat(drawnLineLimit + 1)}\nb`, true],
     ["a long line of embedded image data, drawn as a pill", `![a](${imageData}) and words`, false],
     ["image data beside text past the limit", `![a](${imageData}) ${"x".repeat(drawnLineLimit + 1)}`, true],
+    ["image data after text, under the limit", `${"x".repeat(drawnLineLimit - 10)}![a](${imageData})`, false],
+    ["text between two runs of image data", `${imageData} ${"x".repeat(drawnLineLimit - 10)} ${imageData}`, false],
+    ["text that only starts like image data", `data:image/png;base64,AAAA ${"x".repeat(drawnLineLimit - 20)}`, true],
   ])("%s", (_name, doc, expected) => {
     expect(tooLongToDraw(text(doc))).toBe(expected);
   });
@@ -24,7 +27,8 @@ describe("tooLongToDraw", () => {
     expect(longestDrawnLine(doc)).toBe("line 19999".length);
     const middle = doc.line(10000);
     doc = doc.replace(middle.from, middle.to, text("y".repeat(drawnLineLimit + 5)));
-    expect(longestDrawnLine(doc)).toBe(drawnLineLimit + 5);
+    // Past the limit, a line is read only as far as one character past it.
+    expect(longestDrawnLine(doc)).toBe(drawnLineLimit + 1);
     const long = doc.line(10000);
     doc = doc.replace(long.from + 10, long.to, text(""));
     expect(longestDrawnLine(doc)).toBe("line 19999".length);

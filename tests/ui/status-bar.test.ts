@@ -9,6 +9,7 @@ import {
   documentCounts,
   isWhiteSpace,
   formatCount,
+  longPieceLength,
   saveStateKey,
   zoomPercent,
 } from "../../ui/workspace/chrome/statusCounts";
@@ -100,6 +101,29 @@ describe("word count of the editor's text", () => {
       const whole = doc.toString();
       expect(counts.words).toBe(referenceWords(whole));
       expect(counts.chars).toBe(whole.length);
+    }
+  });
+});
+
+describe("word count of a very long line", () => {
+  const lineFragments = fragments.filter((f) => !f.includes("\n"));
+  const longLine = (random: ReturnType<typeof randomSource>) => {
+    let line = "";
+    while (line.length <= longPieceLength) line += random.pick(lineFragments);
+    return line;
+  };
+
+  it.each([1, 2, 3])("follows keystrokes, cuts and pastes, and a switch to another text (seed %i)", (seed) => {
+    const random = randomSource(seed);
+    const other = `head\n${longLine(random)}`;
+    let doc = textOf(longLine(random));
+    for (let edit = 0; edit < 200; edit++) {
+      const from = random.below(doc.length + 1);
+      const to = Math.min(doc.length, from + (random.below(10) === 0 ? random.below(5000) : random.below(3)));
+      const insert = random.below(10) === 0 ? randomText(random, 500) : random.pick(fragments);
+      doc = doc.replace(from, to, textOf(insert));
+      expect(countTextWords(doc)).toBe(referenceWords(doc.toString()));
+      if (edit % 50 === 0) expect(countTextWords(textOf(other))).toBe(referenceWords(other));
     }
   });
 });

@@ -5,22 +5,45 @@
 
 import type { Text } from "@codemirror/state";
 import type { EditorOptions } from "./editorSlots";
-import { imageDataRuns } from "./imageDataPills";
+import { imageDataEndAt, imageDataStart } from "./imageDataPills";
 
 /** The longest line, in UTF-16 code units, still wrapped and drawn as the live view. */
 export const drawnLineLimit = 50_000;
 
-// Embedded image data is drawn as one small pill, so it does not count.
+/**
+ * The drawn length of a line, counted no further than one past the limit:
+ * that is enough to know the line is too long, so a long line of prose is
+ * read only as far as the limit rather than searched to its end for image
+ * data. Embedded image data is drawn as one small pill, so it does not count.
+ */
 function drawnLength(line: string): number {
   if (line.length <= drawnLineLimit) return line.length;
-  return imageDataRuns(line).reduce((length, run) => length - (run.to - run.from), line.length);
+  let drawn = 0;
+  for (let pos = 0; pos < line.length;) {
+    // Image data that starts further on than the limit allows comes too late to matter.
+    const room = drawnLineLimit - drawn;
+    const found = line.slice(pos, pos + room + imageDataStart.length).indexOf(imageDataStart);
+    if (found < 0) return Math.min(drawn + line.length - pos, drawnLineLimit + 1);
+    drawn += found;
+    const end = imageDataEndAt(line, pos + found);
+    if (end < 0) {
+      drawn += 1;
+      pos += found + 1;
+    } else {
+      pos = end;
+    }
+  }
+  return drawn;
 }
 
 // By text piece: pieces hold whole lines, and an edit shares every untouched
 // piece with the text before it, so only the pieces on its path are read.
 const longestOfPiece = new WeakMap<Text, number>();
 
-/** The length of the longest line of `text` as the editor lays it out. */
+/**
+ * The length of the longest line of `text` as the editor lays it out; a
+ * line past the limit counts as one character past it.
+ */
 export function longestDrawnLine(text: Text): number {
   const known = longestOfPiece.get(text);
   if (known !== undefined) return known;

@@ -56,6 +56,67 @@ export function countWords(text: string): number {
 // keystroke only reads the few pieces on the path to the change.
 const wordsOfPiece = new WeakMap<Text, number>();
 
+/** From this length on, a piece is counted from the last such piece counted. */
+export const longPieceLength = 1 << 16;
+
+// A very long line makes a piece of its own, and a keystroke in it makes a new
+// piece: counted afresh, the whole line would be read on every key.
+let lastLongPiece: { text: string; words: number } | null = null;
+
+const compareStep = 4096;
+
+/** The length of the start `a` and `b` have in common, compared a stretch at a time. */
+function commonStart(a: string, b: string): number {
+  const most = Math.min(a.length, b.length);
+  let same = 0;
+  while (same + compareStep <= most && b.startsWith(a.slice(same, same + compareStep), same)) same += compareStep;
+  while (same < most && a.charCodeAt(same) === b.charCodeAt(same)) same++;
+  return same;
+}
+
+/** The length of the end `a` and `b` have in common, no longer than `most`. */
+function commonEnd(a: string, b: string, most: number): number {
+  let same = 0;
+  while (
+    same + compareStep <= most &&
+    b.endsWith(a.slice(a.length - same - compareStep, a.length - same), b.length - same)
+  )
+    same += compareStep;
+  while (same < most && a.charCodeAt(a.length - same - 1) === b.charCodeAt(b.length - same - 1)) same++;
+  return same;
+}
+
+/**
+ * The words of `after`, given that `before` has `wordsBefore`: only the
+ * stretch between their common start and common end is counted again,
+ * widened to white space on both sides so that no word is cut.
+ */
+export function wordsAfterEdit(before: string, wordsBefore: number, after: string): number {
+  const start = commonStart(before, after);
+  const end = commonEnd(before, after, Math.min(before.length, after.length) - start);
+  let from = start;
+  while (from > 0 && !isWhiteSpace(before.charCodeAt(from - 1))) from--;
+  let toBefore = before.length - end;
+  while (toBefore < before.length && !isWhiteSpace(before.charCodeAt(toBefore))) toBefore++;
+  const toAfter = toBefore - before.length + after.length;
+  // Texts with little in common are cheaper counted whole.
+  if (toAfter - from > after.length / 2) return countWords(after);
+  return wordsBefore - countWords(before.slice(from, toBefore)) + countWords(after.slice(from, toAfter));
+}
+
+function pieceWords(piece: Text): number {
+  if (piece.length < longPieceLength) {
+    // Line by line, without joining them: a line break is white space.
+    let words = 0;
+    for (const lines = piece.iterLines(); !lines.next().done;) words += countWords(lines.value);
+    return words;
+  }
+  const text = piece.sliceString(0);
+  const words = lastLongPiece ? wordsAfterEdit(lastLongPiece.text, lastLongPiece.words, text) : countWords(text);
+  lastLongPiece = { text, words };
+  return words;
+}
+
 /**
  * The words of the editor's text, the same count as `countWords` of its
  * string. A piece's lines are whole lines and pieces are separated by line
@@ -68,8 +129,7 @@ export function countTextWords(text: Text): number {
   if (text.children) {
     for (const child of text.children) words += countTextWords(child);
   } else {
-    // Line by line, without joining them: a line break is white space.
-    for (const lines = text.iterLines(); !lines.next().done;) words += countWords(lines.value);
+    words = pieceWords(text);
   }
   wordsOfPiece.set(text, words);
   return words;
