@@ -127,11 +127,12 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
   });
 });
 
-test("Ctrl+End far down a 10 MB document draws its last screen as the live view, with no raw marks on any frame", async () => {
+test("Ctrl+End far down a 10 MB document draws its last screen as the live view, with no raw marks on any frame and its table within two", async () => {
   await withApp({}, async (app) => {
     const section = (i) =>
       `## Part ${i}\n\nSome **bold** text and a [link](https://example.com/${i}) in a paragraph.\n\n- item\n\n`;
-    const text = Array.from({ length: 120000 }, (_, i) => section(i)).join("");
+    const table = "| Col | Val |\n|---|---|\n| x | 1 |\n\nlast words\n";
+    const text = Array.from({ length: 120000 }, (_, i) => section(i)).join("") + table;
     const file = join(app.profile.files, "long.md");
     writeFileSync(file, text);
     assert.equal((await app.secondLaunch([file])).status, 0);
@@ -144,6 +145,7 @@ test("Ctrl+End far down a 10 MB document draws its last screen as the live view,
     await app.exec(`const view = ${VIEW};
       view.focus();
       window.__rawSeen = [];
+      window.__rawTable = [];
       window.__framesAtEnd = 0;
       const watch = () => {
         if (view.state.selection.main.head === view.state.doc.length) {
@@ -153,6 +155,8 @@ test("Ctrl+End far down a 10 MB document draws its last screen as the live view,
             const r = line.getBoundingClientRect();
             if (r.bottom > box.top && r.top < box.bottom && /^#{1,6} |\\*\\*\\S|\\]\\(/.test(line.textContent))
               window.__rawSeen.push(line.textContent);
+            if (r.bottom > box.top && r.top < box.bottom && /^\\|.*\\|$/.test(line.textContent))
+              window.__rawTable.push(window.__framesAtEnd);
           }
         }
         if (window.__framesAtEnd < 30) requestAnimationFrame(watch);
@@ -164,6 +168,8 @@ test("Ctrl+End far down a 10 MB document draws its last screen as the live view,
       message: "30 frames at the end",
     });
     assert.deepEqual(await app.exec(`return window.__rawSeen.slice(0, 5);`), []);
+    assert.deepEqual(await app.exec(`return window.__rawTable.filter((frame) => frame > 2);`), []);
+    assert.ok(await app.exec(`return !!${VIEW}.contentDOM.querySelector(".cm-lp-tablewrap");`), "the table drawn");
     const shown = await app.exec(
       `return [...${VIEW}.contentDOM.querySelectorAll(".cm-lp-h2")].map((l) => l.textContent).slice(-1)[0];`,
     );

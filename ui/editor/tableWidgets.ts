@@ -11,6 +11,7 @@ import { syntaxTree, syntaxTreeAvailable } from "@codemirror/language";
 import type { SyntaxNodeRef, Tree } from "@lezer/common";
 import { Decoration, type DecorationSet, EditorView, ViewPlugin, type ViewUpdate, WidgetType } from "@codemirror/view";
 import { leaveTextField } from "./leaveTextField";
+import { treeCovering } from "./localSyntax";
 import { findAncestor } from "./livePreviewSyntax";
 import {
   type ParsedTable,
@@ -186,9 +187,9 @@ class TableSpan extends RangeValue {}
 const tableSpan = new TableSpan();
 
 /// The line ranges of the tables that meet `from`–`to`.
-function findTables(state: EditorState, from: number, to: number): Span[] {
+function findTables(state: EditorState, from: number, to: number, tree: Tree = syntaxTree(state)): Span[] {
   const tables: Span[] = [];
-  syntaxTree(state).iterate({
+  tree.iterate({
     from,
     to,
     enter(node) {
@@ -304,7 +305,9 @@ interface TableDrawing {
 // document does.
 const drawMargin = 100_000;
 
-const setDrawnStretch = StateEffect.define<Span>();
+/// The screen has moved: the stretch to draw tables in, and the screen,
+/// whose part the parser has not reached yet is read on its own.
+const screenMoved = StateEffect.define<{ drawn: Span; screen: Span }>();
 
 function stretchAround(state: EditorState, from: number, to: number): Span {
   return { from: Math.max(0, from - drawMargin), to: Math.min(state.doc.length, to + drawMargin) };
@@ -391,6 +394,30 @@ function afterChange(tr: Transaction, drawing: TableDrawing, drawn: Span, region
   return { tables, open, drawn, decorations };
 }
 
+/// Tables on a part of the screen the parser has not reached yet (after a
+/// jump far down a long document), found by a parse of that stretch on its
+/// own, so that they are drawn at once rather than once the parse arrives.
+/// The document's parse takes their place as it reaches them.
+function withTablesAhead(state: EditorState, drawing: TableDrawing, screen: Span): TableDrawing {
+  const parsed = syntaxTreeAvailable(state, state.doc.length) ? state.doc.length : syntaxTree(state).length;
+  if (screen.to <= parsed) return drawing;
+  const from = Math.max(screen.from, parsed);
+  const found = findTables(state, from, screen.to, treeCovering(state, from, screen.to)).filter(
+    (table) => table.from >= parsed,
+  );
+  if (!found.length) return drawing;
+  const tables = drawing.tables.update({
+    filterFrom: found[0].from,
+    filterTo: found[found.length - 1].to,
+    filter: (from, to) => !overlaps(found, from, to),
+    add: found.map(({ from, to }) => tableSpan.range(from, to)),
+    sort: true,
+  });
+  const open = openTables(state, tables);
+  const decorations = redraw(state, tables, open, drawing.drawn, drawing.decorations, found);
+  return { tables, open, drawn: drawing.drawn, decorations };
+}
+
 /// The drawing after `tr`, before any move of the drawn stretch.
 function drawingAfter(drawing: TableDrawing, tr: Transaction): TableDrawing {
   const { state } = tr;
@@ -420,11 +447,14 @@ export const tableDrawing = StateField.define<TableDrawing>({
   },
   update(drawing, tr) {
     const next = drawingAfter(drawing, tr);
-    const moved = tr.effects.findLast((effect) => effect.is(setDrawnStretch));
+    const moved = tr.effects.findLast((effect) => effect.is(screenMoved));
     if (!moved) return next;
-    const drawn = moved.value as Span;
-    const regions = [next.drawn, drawn];
-    return { ...next, drawn, decorations: redraw(tr.state, next.tables, next.open, drawn, next.decorations, regions) };
+    const { drawn, screen } = moved.value as { drawn: Span; screen: Span };
+    const moving = drawn.from !== next.drawn.from || drawn.to !== next.drawn.to;
+    const decorations = moving
+      ? redraw(tr.state, next.tables, next.open, drawn, next.decorations, [next.drawn, drawn])
+      : next.decorations;
+    return withTablesAhead(tr.state, { ...next, drawn, decorations }, screen);
   },
   provide: (field) => [
     EditorView.decorations.from(field, (drawing) => drawing.decorations),
@@ -433,7 +463,8 @@ export const tableDrawing = StateField.define<TableDrawing>({
 });
 
 /// Moves the drawn stretch along with the screen, once the screen comes
-/// within half the margin of its edge (or it has grown far past the screen).
+/// within half the margin of its edge (or it has grown far past the screen),
+/// and has tables looked for on a screen the parser has not reached.
 const drawnFollowsScreen = ViewPlugin.fromClass(
   class {
     private pending = false;
@@ -451,14 +482,17 @@ const drawnFollowsScreen = ViewPlugin.fromClass(
       this.destroyed = true;
     }
 
-    private wanted(): Span | null {
+    private wanted(): { drawn: Span; screen: Span } | null {
       const { state, viewport } = this.view;
       const { drawn } = state.field(tableDrawing);
       const slack = drawMargin / 2;
       const covered =
         drawn.from <= Math.max(0, viewport.from - slack) && drawn.to >= Math.min(state.doc.length, viewport.to + slack);
       const oversized = drawn.to - drawn.from > viewport.to - viewport.from + 4 * drawMargin;
-      return covered && !oversized ? null : stretchAround(state, viewport.from, viewport.to);
+      const unparsed = viewport.to > syntaxTree(state).length && !syntaxTreeAvailable(state, viewport.to);
+      if (covered && !oversized && !unparsed) return null;
+      const screen = { from: viewport.from, to: viewport.to };
+      return { drawn: covered && !oversized ? drawn : stretchAround(state, viewport.from, viewport.to), screen };
     }
 
     private follow() {
@@ -467,8 +501,8 @@ const drawnFollowsScreen = ViewPlugin.fromClass(
       this.pending = true;
       queueMicrotask(() => {
         this.pending = false;
-        const drawn = this.destroyed ? null : this.wanted();
-        if (drawn) this.view.dispatch({ effects: setDrawnStretch.of(drawn) });
+        const moved = this.destroyed ? null : this.wanted();
+        if (moved) this.view.dispatch({ effects: screenMoved.of(moved) });
       });
     }
   },
