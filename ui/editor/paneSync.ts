@@ -162,12 +162,13 @@ export function createPaneSync(options: PaneSyncOptions): PaneSync {
     // spacers are laid out in CSS pixels, which the editor relates by its scale.
     const entries = spacerEntries(main, source.state.doc.lines, source.defaultLineHeight, source.scaleY);
     const signature = spacerSignature(entries);
-    if (signature === lastSignature) return;
-    lastSignature = signature;
-    options.setSpacers(entries);
+    if (signature !== lastSignature) {
+      lastSignature = signature;
+      options.setSpacers(entries);
+    }
     // Heights in the live pane changed without a scroll (a picture loaded, a
-    // table was drawn, the pane was resized): the source pane follows again,
-    // which does nothing when it is still in step.
+    // table was drawn above the screen, the pane was resized): the source
+    // pane follows again, which does nothing when it is still in step.
     guarded(main, source);
   }
 
