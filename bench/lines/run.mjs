@@ -108,16 +108,17 @@ async function measureAnswers(bench, files) {
     await closeMenu(bench);
     return ms;
   };
-  const times = { menuHuge: [], menuSmall: [], switchHuge: [], switchSmall: [] };
+  const times = { menuHuge: [], menuSmall: [], switchHuge: [], switchSmall: [], fromHuge: [], toHuge: [] };
   // Each round starts and ends with the 20 MB line shown.
   for (let round = 0; round < rounds; round++) {
-    times.switchHuge.push(await toTab(files.small));
+    times.fromHuge.push(await toTab(files.small));
     times.menuSmall.push(await openMenu());
     times.switchSmall.push(await toTab(files.other));
     times.switchSmall.push(await toTab(files.small));
-    times.switchHuge.push(await toTab(files.huge));
+    times.toHuge.push(await toTab(files.huge));
     times.menuHuge.push(await openMenu());
   }
+  times.switchHuge = [...times.fromHuge, ...times.toHuge];
   return times;
 }
 
@@ -239,6 +240,10 @@ try {
   );
   console.log(
     ratioLine("  press on a tab to its text painted", median(answers.switchHuge), median(answers.switchSmall)),
+  );
+  console.log(
+    `    of which from the 20 MB tab ${median(answers.fromHuge).toFixed(0)} ms, ` +
+      `to it ${median(answers.toHuge).toFixed(0)} ms`,
   );
   reportRatio(
     `menu opens while a ${megabytes} MB single-line file is shown vs a small file`,
