@@ -296,6 +296,23 @@ test("table buttons delete a column or a row by rewriting the table as normalise
   });
 });
 
+test("in a long document the tables the screen reaches are drawn, at the end and back at the top", async () => {
+  const body = Array.from({ length: 8000 }, (_, i) => `line ${i} with some words to make it longer`).join("\n");
+  const doc = `first\n\n| top | b |\n|---|---|\n| 1 | 2 |\n\n${body}\n\n| far | y |\n|---|---|\n| 3 | 4 |\n\nlast line\n`;
+  const drawnTable = (app) =>
+    app.exec(
+      `return [...document.querySelectorAll(".editor-pane .cm-lp-tablewrap")].map((t) => t.textContent).join();`,
+    );
+  await withDocument(doc, async (app) => {
+    await waitFor(async () => (await drawnTable(app)).includes("top"), { message: "the first table drawn" });
+    await chord(app, Key.CONTROL, Key.END);
+    await waitFor(async () => (await drawnTable(app)).includes("far"), { message: "the last table drawn" });
+    assert.ok(!(await shownLines(app)).some((line) => line.includes("| far |")), "the last table's source shows");
+    await chord(app, Key.CONTROL, Key.HOME);
+    await waitFor(async () => (await drawnTable(app)).includes("top"), { message: "the first table drawn again" });
+  });
+});
+
 test("the live view follows the scrolled viewport, keeps unchanged widgets, and switching it off leaves the text as it was", async () => {
   const body = Array.from({ length: 2000 }, (_, i) => `line ${i} with **bold ${i}**`).join("\n");
   const doc = `top\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n![p](${picture})\n\n${body}\nlast **end** line\n`;

@@ -230,13 +230,18 @@ export interface ScalingBenchResult {
   readonly largeMs: number;
 }
 
-/** Keystrokes into the program's live layout, for one document, after its parse has had time to reach the caret. */
+/**
+ * Keystrokes into the program's live layout, for one document, with its parse
+ * complete as the background parser leaves it once it is done; a keystroke
+ * before that is the jump into an unparsed region that bench/jump measures.
+ */
 async function typedInLiveLayout(doc: string, keystrokes: number, warmUp: number): Promise<number[]> {
   const { view } = mainPane();
   view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: doc } });
   let pos = middleLineEnd(view);
   view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
   await sleep(3000);
+  parseProgramFully(view);
   await nextFrame();
   const times: number[] = [];
   for (let i = 0; i < warmUp + keystrokes; i++) {

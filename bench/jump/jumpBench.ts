@@ -42,15 +42,27 @@ export async function prepare(lines: number): Promise<number> {
   return view.state.doc.length;
 }
 
-/** After the jump: frames until no raw mark is on screen, and how many frames showed some. */
-export async function framesUntilLive(limit = 600): Promise<{ frames: number; rawFrames: number; lastRaw: string }> {
+/**
+ * After the jump: frames until no raw mark is on screen, counted from the
+ * first frame painted after the caret arrived at the end (the key's trip
+ * through the driver is not the editor's); how many of them showed some, and
+ * how many frames went by before the caret arrived.
+ */
+export async function framesUntilLive(
+  limit = 600,
+): Promise<{ frames: number; rawFrames: number; lastRaw: string; framesBefore: number }> {
   const view = mainView();
   let rawFrames = 0;
-  for (let frames = 1; frames <= limit; frames++) {
+  let framesBefore = 0;
+  for (let frames = 1; frames <= limit; ) {
     await new Promise((resolve) => requestAnimationFrame(resolve));
-    if (view.state.selection.main.head !== view.state.doc.length) continue;
-    if (rawLinesOnScreen(view) === 0) return { frames, rawFrames, lastRaw };
+    if (view.state.selection.main.head !== view.state.doc.length) {
+      framesBefore++;
+      continue;
+    }
+    if (rawLinesOnScreen(view) === 0) return { frames, rawFrames, lastRaw, framesBefore };
     rawFrames++;
+    frames++;
   }
-  return { frames: limit + 1, rawFrames, lastRaw };
+  return { frames: limit + 1, rawFrames, lastRaw, framesBefore };
 }

@@ -13,8 +13,11 @@ try {
   await bench.call("prepare", 200000);
   const counted = bench.call("framesUntilLive");
   await bench.app.driver.actions().keyDown(Key.CONTROL).sendKeys(Key.END).keyUp(Key.CONTROL).perform();
-  const { frames, rawFrames, lastRaw } = await counted;
-  console.log(`Ctrl+End, 10 MB: live view drawn after ${frames} frames; ${rawFrames} frames showed raw marks`);
+  const { frames, rawFrames, lastRaw, framesBefore } = await counted;
+  console.log(
+    `Ctrl+End, 10 MB: live view drawn in frame ${frames} after the caret arrived (${framesBefore} frames before it did); ` +
+      `${rawFrames} frames showed raw marks`,
+  );
   if (lastRaw) console.log(`  a raw line shown: ${lastRaw.slice(0, 100)}`);
   reportRatio("marks drawn within 2 frames after a jump into an unparsed region, 10 MB", frames, 2);
 } finally {

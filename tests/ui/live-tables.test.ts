@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { EditorSelection, EditorState } from "@codemirror/state";
 import { ensureSyntaxTree } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
-import { findTableRange, TableWidget, tableWidgets } from "../../ui/editor/tableWidgets";
+import { findTableRange, TableWidget, tableDrawing, tableWidgets } from "../../ui/editor/tableWidgets";
 import {
   type ParsedTable,
   cellStart,
@@ -194,7 +194,7 @@ function stateOf(doc: string, anchor = 0): EditorState {
 
 function tableRaws(state: EditorState): { from: number; to: number; raw: string }[] {
   const found: { from: number; to: number; raw: string }[] = [];
-  state.field(tableWidgets).decorations.between(0, state.doc.length, (from, to, deco) => {
+  state.field(tableDrawing).decorations.between(0, state.doc.length, (from, to, deco) => {
     const widget = deco.spec.widget as TableWidget;
     found.push({ from, to, raw: widget.raw });
   });
@@ -261,7 +261,7 @@ describe("tableWidgets", () => {
   it("keeps its drawing while the caret moves without entering or leaving a table", () => {
     const state = stateOf(doc, 1);
     const moved = state.update({ selection: { anchor: 4 } }).state;
-    expect(moved.field(tableWidgets)).toBe(state.field(tableWidgets));
+    expect(moved.field(tableDrawing)).toBe(state.field(tableDrawing));
   });
 
   it("finds tables nested in lists and quotes at any depth", () => {
@@ -302,7 +302,7 @@ describe("tableWidgets", () => {
 
   it("draws the tables a long document's parse reaches step by step", () => {
     const block = "| a |\n|---|\n| 1 |\n\n" + "words ".repeat(40) + "\n\n";
-    const doc = block.repeat(400);
+    const doc = block.repeat(300);
     let state = EditorState.create({
       doc,
       selection: { anchor: doc.length },
@@ -312,8 +312,19 @@ describe("tableWidgets", () => {
       ensureSyntaxTree(state, Math.min(upto, doc.length), 5000);
       state = state.update({}).state;
     }
-    expect(tableRaws(state)).toHaveLength(400);
+    expect(tableRaws(state)).toHaveLength(300);
     expect(tableRaws(state)).toEqual(tableRaws(stateOf(doc, doc.length)));
+  });
+
+  it("draws only the tables within reach of the caret in a long document", () => {
+    const block = "| a |\n|---|\n| 1 |\n\n" + "words ".repeat(40) + "\n\n";
+    const doc = block.repeat(1600);
+    const middle = doc.indexOf("| a |", doc.length >> 1);
+    const drawn = tableRaws(stateOf(doc, middle - 1));
+    expect(drawn.length).toBeGreaterThan(100);
+    expect(drawn.length).toBeLessThan(1600);
+    expect(Math.min(...drawn.map((t) => Math.abs(t.from - middle)))).toBe(0);
+    expect(Math.max(...drawn.map((t) => Math.abs(t.from - middle)))).toBeLessThanOrEqual(100_000);
   });
 
   it.each([

@@ -1,7 +1,15 @@
-import { type EditorState, type Range, RangeSet, RangeValue, StateField, type Transaction } from "@codemirror/state";
+import {
+  type EditorState,
+  type Range,
+  RangeSet,
+  RangeValue,
+  StateEffect,
+  StateField,
+  type Transaction,
+} from "@codemirror/state";
 import { syntaxTree, syntaxTreeAvailable } from "@codemirror/language";
 import type { SyntaxNodeRef, Tree } from "@lezer/common";
-import { Decoration, type DecorationSet, EditorView, WidgetType } from "@codemirror/view";
+import { Decoration, type DecorationSet, EditorView, ViewPlugin, type ViewUpdate, WidgetType } from "@codemirror/view";
 import { leaveTextField } from "./leaveTextField";
 import { findAncestor } from "./livePreviewSyntax";
 import {
@@ -284,8 +292,26 @@ interface TableDrawing {
   readonly tables: RangeSet<TableSpan>;
   /// The tables the selection stands in, whose source shows.
   readonly open: readonly Span[];
+  /// The stretch around the screen whose tables are drawn.
+  readonly drawn: Span;
   readonly decorations: DecorationSet;
 }
+
+// Tables are drawn within this many characters of the screen. Each drawn
+// table is a block of its own in the editor's height map, which the editor
+// walks whole on every update; tables far off screen are left as the lines
+// they are, so that a keystroke in a long document costs what one in a short
+// document does.
+const drawMargin = 100_000;
+
+const setDrawnStretch = StateEffect.define<Span>();
+
+function stretchAround(state: EditorState, from: number, to: number): Span {
+  return { from: Math.max(0, from - drawMargin), to: Math.min(state.doc.length, to + drawMargin) };
+}
+
+const drawable = (open: readonly Span[], drawn: Span, from: number, to: number) =>
+  !overlaps(open, from, to) && overlaps([drawn], from, to);
 
 // A table is drawn only while no selection stands in its lines: what is
 // typed there must land where the caret is, so there the source shows.
@@ -294,13 +320,13 @@ function widgetFor(state: EditorState, from: number, to: number): Range<Decorati
   return Decoration.replace({ widget, block: true }).range(from, to);
 }
 
-function drawAll(state: EditorState, found: readonly Span[]): TableDrawing {
+function drawAll(state: EditorState, found: readonly Span[], drawn: Span): TableDrawing {
   const tables = RangeSet.of(found.map(({ from, to }) => tableSpan.range(from, to)));
   const open = openTables(state, tables);
   const widgets = found
-    .filter(({ from, to }) => !overlaps(open, from, to))
+    .filter(({ from, to }) => drawable(open, drawn, from, to))
     .map(({ from, to }) => widgetFor(state, from, to));
-  return { tables, open, decorations: Decoration.set(widgets) };
+  return { tables, open, drawn, decorations: Decoration.set(widgets) };
 }
 
 /// Draws anew only the tables that meet `regions`; the rest of the
@@ -309,6 +335,7 @@ function redraw(
   state: EditorState,
   tables: RangeSet<TableSpan>,
   open: readonly Span[],
+  drawn: Span,
   decorations: DecorationSet,
   regions: readonly Span[],
 ): DecorationSet {
@@ -319,7 +346,7 @@ function redraw(
     tables.between(region.from, region.to, (from, to) => {
       if (seen.has(from)) return;
       seen.add(from);
-      if (!overlaps(open, from, to)) widgets.push(widgetFor(state, from, to));
+      if (drawable(open, drawn, from, to)) widgets.push(widgetFor(state, from, to));
     });
   }
   return decorations.update({
@@ -331,7 +358,7 @@ function redraw(
   });
 }
 
-function afterChange(tr: Transaction, drawing: TableDrawing, regions: readonly Span[]): TableDrawing {
+function afterChange(tr: Transaction, drawing: TableDrawing, drawn: Span, regions: readonly Span[]): TableDrawing {
   const { state } = tr;
   const tree = syntaxTree(state);
   // Past where the parser has reached (it may fall behind an edit for a
@@ -355,39 +382,100 @@ function afterChange(tr: Transaction, drawing: TableDrawing, regions: readonly S
     from: tr.changes.mapPos(from, 1),
     to: tr.changes.mapPos(to, -1),
   }));
-  const decorations = redraw(state, tables, open, drawing.decorations.map(tr.changes), [
+  const decorations = redraw(state, tables, open, drawn, drawing.decorations.map(tr.changes), [
     ...regions,
     ...found,
     ...wasOpen,
     ...open,
   ]);
-  return { tables, open, decorations };
+  return { tables, open, drawn, decorations };
 }
 
-/// One block widget per table of the whole document, except the tables
-/// the selection stands in. Block widgets have to come from the state
-/// rather than from a view plugin. A change redraws only the tables near
-/// it, so that a keystroke costs the same in a long document as in a short
-/// one.
-export const tableWidgets = StateField.define<TableDrawing>({
-  create: (state) => drawAll(state, findTables(state, 0, state.doc.length)),
+/// The drawing after `tr`, before any move of the drawn stretch.
+function drawingAfter(drawing: TableDrawing, tr: Transaction): TableDrawing {
+  const { state } = tr;
+  const drawn = tr.docChanged
+    ? { from: tr.changes.mapPos(drawing.drawn.from, -1), to: tr.changes.mapPos(drawing.drawn.to, 1) }
+    : drawing.drawn;
+  if (tr.docChanged || syntaxTree(state) !== syntaxTree(tr.startState) || tr.reconfigured) {
+    const regions = changedRegions(tr);
+    return regions
+      ? afterChange(tr, drawing, drawn, regions)
+      : drawAll(state, findTables(state, 0, state.doc.length), drawn);
+  }
+  if (!tr.selection) return drawing;
+  const open = openTables(state, drawing.tables);
+  if (sameSpans(open, drawing.open)) return drawing;
+  return {
+    ...drawing,
+    open,
+    decorations: redraw(state, drawing.tables, open, drawn, drawing.decorations, [...drawing.open, ...open]),
+  };
+}
+
+export const tableDrawing = StateField.define<TableDrawing>({
+  create(state) {
+    const { head } = state.selection.main;
+    return drawAll(state, findTables(state, 0, state.doc.length), stretchAround(state, head, head));
+  },
   update(drawing, tr) {
-    const { state } = tr;
-    if (tr.docChanged || syntaxTree(state) !== syntaxTree(tr.startState) || tr.reconfigured) {
-      const regions = changedRegions(tr);
-      return regions ? afterChange(tr, drawing, regions) : drawAll(state, findTables(state, 0, state.doc.length));
-    }
-    if (!tr.selection) return drawing;
-    const open = openTables(state, drawing.tables);
-    if (sameSpans(open, drawing.open)) return drawing;
-    return {
-      tables: drawing.tables,
-      open,
-      decorations: redraw(state, drawing.tables, open, drawing.decorations, [...drawing.open, ...open]),
-    };
+    const next = drawingAfter(drawing, tr);
+    const moved = tr.effects.findLast((effect) => effect.is(setDrawnStretch));
+    if (!moved) return next;
+    const drawn = moved.value as Span;
+    const regions = [next.drawn, drawn];
+    return { ...next, drawn, decorations: redraw(tr.state, next.tables, next.open, drawn, next.decorations, regions) };
   },
   provide: (field) => [
     EditorView.decorations.from(field, (drawing) => drawing.decorations),
     EditorView.atomicRanges.of((view) => view.state.field(field).decorations),
   ],
 });
+
+/// Moves the drawn stretch along with the screen, once the screen comes
+/// within half the margin of its edge (or it has grown far past the screen).
+const drawnFollowsScreen = ViewPlugin.fromClass(
+  class {
+    private pending = false;
+    private destroyed = false;
+
+    constructor(readonly view: EditorView) {
+      this.follow();
+    }
+
+    update(update: ViewUpdate) {
+      if (update.viewportChanged || update.docChanged) this.follow();
+    }
+
+    destroy() {
+      this.destroyed = true;
+    }
+
+    private wanted(): Span | null {
+      const { state, viewport } = this.view;
+      const { drawn } = state.field(tableDrawing);
+      const slack = drawMargin / 2;
+      const covered =
+        drawn.from <= Math.max(0, viewport.from - slack) && drawn.to >= Math.min(state.doc.length, viewport.to + slack);
+      const oversized = drawn.to - drawn.from > viewport.to - viewport.from + 4 * drawMargin;
+      return covered && !oversized ? null : stretchAround(state, viewport.from, viewport.to);
+    }
+
+    private follow() {
+      if (this.pending || !this.wanted()) return;
+      // A view cannot be updated from within its own update.
+      this.pending = true;
+      queueMicrotask(() => {
+        this.pending = false;
+        const drawn = this.destroyed ? null : this.wanted();
+        if (drawn) this.view.dispatch({ effects: setDrawnStretch.of(drawn) });
+      });
+    }
+  },
+);
+
+/// One block widget per table near the screen, except the tables the
+/// selection stands in. Block widgets have to come from the state rather
+/// than from a view plugin. A change redraws only the tables near it, so
+/// that a keystroke costs the same in a long document as in a short one.
+export const tableWidgets = [tableDrawing, drawnFollowsScreen];
