@@ -54,7 +54,7 @@ export async function framesUntilLive(
   const view = mainView();
   let rawFrames = 0;
   let framesBefore = 0;
-  for (let frames = 1; frames <= limit; ) {
+  for (let frames = 1; frames <= limit;) {
     await new Promise((resolve) => requestAnimationFrame(resolve));
     if (view.state.selection.main.head !== view.state.doc.length) {
       framesBefore++;
