@@ -79,10 +79,11 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
           header: document.querySelector(".editor-pane .pane-header").textContent,
           wrapped: view.contentDOM.classList.contains("cm-lineWrapping"),
           notice: document.querySelector(".long-line-bar")?.textContent ?? null,
+          syntaxBar: document.querySelector(".syntax-bar") !== null,
         };`);
     assert.equal((await app.secondLaunch([picture])).status, 0);
     await waitForActiveFile(app, picture);
-    assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
+    assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null, syntaxBar: true });
 
     assert.equal((await app.secondLaunch([huge])).status, 0);
     await waitFor(async () => (await app.exec(`return ${VIEW}.state.doc.length;`)) === text.length, {
@@ -94,6 +95,8 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
       wrapped: false,
       notice:
         "この文書にはとても長い行があるため、ライブビュー・折り返し・Markdown の色分けを使わずにテキストとして表示しています。",
+      // The syntax bar belongs to the live view: it would hold the whole line.
+      syntaxBar: false,
     });
 
     // Typing, switching tabs and the menus answer.
@@ -123,7 +126,7 @@ test("a file of one 20 MB line opens as unwrapped plain text with a notice, and 
     });
     await app.driver.findElement({ css: ".tab:not(.active)" }).click();
     await waitFor(async () => (await shownAs()).notice === null, { timeout: 30000, message: "the other tab" });
-    assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null });
+    assert.deepEqual(await shownAs(), { header: "ライブ画面", wrapped: true, notice: null, syntaxBar: true });
   });
 });
 

@@ -5,12 +5,11 @@
 // Keystrokes: real keys through WebDriver into the program's main pane,
 // each timed from its event's time stamp to the task after the next painted
 // frame, against bare editors given the same text with the caret at the
-// same place. A key to the frame is the measure fair to both sides: the
-// program's cost of a key on this text is not only the dispatch but what
-// follows it before the screen shows it (the workspace, the status bar, the
-// layout of the line), and the bare editor's stall on this text (the
-// Markdown parse of the one paragraph) happens outside its dispatch, in the
-// parse work that runs before its next frame.
+// same place, medians compared. A key to the frame is the measure fair to
+// both sides: it counts whatever a key costs before the screen shows it,
+// wherever that work runs (the dispatch, the workspace and the status bar
+// after it, the layout of the line, a parse that must end before the next
+// frame), where timing the dispatch and a layout would leave some of it out.
 //  - Against a bare editor with no language and no wrapping (what the
 //    program falls back to): laid over the main pane in the same page,
 //    blocks of keys alternate between the two sides, so that the machine's
@@ -108,16 +107,17 @@ async function measureAnswers(bench, files) {
     await closeMenu(bench);
     return ms;
   };
-  const times = { menuHuge: [], menuSmall: [], switchHuge: [], switchSmall: [] };
+  const times = { menuHuge: [], menuSmall: [], switchHuge: [], switchSmall: [], fromHuge: [], toHuge: [] };
   // Each round starts and ends with the 20 MB line shown.
   for (let round = 0; round < rounds; round++) {
-    times.switchHuge.push(await toTab(files.small));
+    times.fromHuge.push(await toTab(files.small));
     times.menuSmall.push(await openMenu());
     times.switchSmall.push(await toTab(files.other));
     times.switchSmall.push(await toTab(files.small));
-    times.switchHuge.push(await toTab(files.huge));
+    times.toHuge.push(await toTab(files.huge));
     times.menuHuge.push(await openMenu());
   }
+  times.switchHuge = [...times.fromHuge, ...times.toHuge];
   return times;
 }
 
@@ -239,6 +239,10 @@ try {
   );
   console.log(
     ratioLine("  press on a tab to its text painted", median(answers.switchHuge), median(answers.switchSmall)),
+  );
+  console.log(
+    `    of which from the 20 MB tab ${median(answers.fromHuge).toFixed(0)} ms, ` +
+      `to it ${median(answers.toHuge).toFixed(0)} ms`,
   );
   reportRatio(
     `menu opens while a ${megabytes} MB single-line file is shown vs a small file`,

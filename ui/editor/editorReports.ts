@@ -3,6 +3,7 @@
 import { EditorState, Extension, Text } from "@codemirror/state";
 import { EditorView, ViewUpdate } from "@codemirror/view";
 import { FormatName, SyntaxTarget, activeFormatsAt, syntaxTargetAt } from "./formatState";
+import { tooLongToDraw } from "./longLines";
 
 export interface EditorReports {
   /**
@@ -67,5 +68,8 @@ export function reportCaretState(reports: EditorReports, state: EditorState): vo
   reports.onCaretLine?.(line, column);
   if (reports.onActiveFormats) reports.onActiveFormats(activeFormatsAt(state, head));
   reports.onSelInfo?.(selectedCount(state));
-  if (reports.livePreview && reports.onSyntaxTarget) reports.onSyntaxTarget(syntaxTargetAt(state, head));
+  // A text with a line too long to draw is shown without the live view,
+  // whatever the setting says; the target would be the whole long line.
+  if (reports.livePreview && reports.onSyntaxTarget && !tooLongToDraw(state.doc))
+    reports.onSyntaxTarget(syntaxTargetAt(state, head));
 }

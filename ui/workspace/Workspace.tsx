@@ -336,7 +336,7 @@ export function Workspace({ settingsStore }: WorkspaceProps) {
         <PageFrame>
           {titleBar}
           {toolbar}
-          {live && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
+          {live && !plain && <SyntaxBar target={syntaxTarget} onCommit={commitSyntax} />}
           <FrameBody style={{ "--sidebar-w": `${sidebarWidth}px` } as CSSProperties}>
             {sidebar}
             {settings.sidebarVisible && (
