@@ -5,13 +5,7 @@
 
 import { EditorView } from "@codemirror/view";
 import { benchDocument } from "../editor/benchDocument";
-
-function mainView(): EditorView {
-  const editor = document.querySelector<HTMLElement>(".editor-pane .cm-editor");
-  const view = editor ? EditorView.findFromDOM(editor) : null;
-  if (!view) throw new Error("the program's main pane was not found");
-  return view;
-}
+import { mainView } from "../lib/programPage";
 
 // Marks the live view hides: a heading's "## ", "**" of strong text, "](" of a link.
 const rawMark = /^#{1,6} |\*\*\S|\]\(/;

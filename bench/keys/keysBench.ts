@@ -9,6 +9,7 @@ import { forceParsing } from "@codemirror/language";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { benchDocument } from "../editor/benchDocument";
 import { overlayOver } from "../lib/overlay";
+import { mainView } from "../lib/programPage";
 
 const latencies: number[] = [];
 let bare: EditorView | null = null;
@@ -26,13 +27,6 @@ window.addEventListener(
   },
   true,
 );
-
-function mainView(): EditorView {
-  const editor = document.querySelector<HTMLElement>(".editor-pane .cm-editor");
-  const view = editor ? EditorView.findFromDOM(editor) : null;
-  if (!view) throw new Error("the program's main pane was not found");
-  return view;
-}
 
 const middle = (view: EditorView) => view.state.doc.line(Math.floor(view.state.doc.lines / 2)).to;
 

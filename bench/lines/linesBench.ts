@@ -8,6 +8,7 @@ import { EditorState, type Extension } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { overlayOver } from "../lib/overlay";
+import { mainView, readThroughHost } from "../lib/programPage";
 
 type Side = "program" | "bare";
 
@@ -55,13 +56,6 @@ window.addEventListener(
   true,
 );
 
-function mainView(): EditorView {
-  const editor = document.querySelector<HTMLElement>(".editor-pane .cm-editor");
-  const view = editor ? EditorView.findFromDOM(editor) : null;
-  if (!view) throw new Error("the program's main pane was not found");
-  return view;
-}
-
 function overlay(): HTMLElement {
   if (!bare) throw new Error("no bare editor was made");
   return bare.dom.parentElement!;
@@ -84,16 +78,7 @@ export function expectText(length: number): void {
 
 /** Reads a file through the host and keeps its text for `makeBare`; answers its length. */
 export async function readFile(path: string): Promise<number> {
-  const raw = await (
-    window as unknown as {
-      webkit: { messageHandlers: { invoke: { postMessage(m: unknown): Promise<unknown> } } };
-    }
-  ).webkit.messageHandlers.invoke.postMessage({
-    name: "read_text_file",
-    args: { path },
-    key: (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "",
-  });
-  if (typeof raw !== "string") throw new Error("no text was read");
+  const raw = await readThroughHost(path);
   held = raw;
   return raw.length;
 }

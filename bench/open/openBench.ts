@@ -6,6 +6,7 @@ import { EditorState } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { overlayOver } from "../lib/overlay";
+import { mainView, readThroughHost } from "../lib/programPage";
 
 const nextFrame = () => new Promise<number>((resolve) => requestAnimationFrame(resolve));
 
@@ -19,27 +20,11 @@ async function paintedFrame(): Promise<void> {
   });
 }
 
-function mainView(): EditorView {
-  const editor = document.querySelector<HTMLElement>(".editor-pane .cm-editor");
-  const view = editor ? EditorView.findFromDOM(editor) : null;
-  if (!view) throw new Error("the program's main pane was not found");
-  return view;
-}
-
 let held: string | null = null;
 
 /** Reads a file through the host and keeps its text for `openBare`; answers its length. */
 export async function readFile(path: string): Promise<number> {
-  const raw = await (
-    window as unknown as {
-      webkit: { messageHandlers: { invoke: { postMessage(m: unknown): Promise<unknown> } } };
-    }
-  ).webkit.messageHandlers.invoke.postMessage({
-    name: "read_text_file",
-    args: { path },
-    key: (window as unknown as { __verdelHostKey?: string }).__verdelHostKey ?? "",
-  });
-  if (typeof raw !== "string") throw new Error("no text was read");
+  const raw = await readThroughHost(path);
   held = raw;
   return raw.length;
 }
