@@ -59,16 +59,23 @@ function keystroke(view: EditorView, at: number): number {
   return time;
 }
 
-/// One screen down from `top`: the editor's scroll handling (measure,
-/// viewport, decorations, drawing) and the layout, run synchronously by
-/// sending the scroll event the browser would send a moment later.
-function scrollScreen(view: EditorView, top: number): number {
+// The engine's clock counts whole milliseconds, about what one screen
+// costs: a few screens in a row are timed together.
+const screensTimed = 4;
+
+/// One screen down at a time, `screensTimed` times: the editor's scroll
+/// handling (measure, viewport, decorations, drawing) and the layout, run
+/// synchronously by sending the scroll event the browser would send a moment
+/// later. Answers the time of one screen.
+function scrollScreen(view: EditorView): number {
   const scroller = view.scrollDOM;
   const start = performance.now();
-  scroller.scrollTop = top + scroller.clientHeight;
-  scroller.dispatchEvent(new Event("scroll"));
-  void view.contentDOM.offsetHeight;
-  return performance.now() - start;
+  for (let i = 0; i < screensTimed; i++) {
+    scroller.scrollTop += scroller.clientHeight;
+    scroller.dispatchEvent(new Event("scroll"));
+    void view.contentDOM.offsetHeight;
+  }
+  return (performance.now() - start) / screensTimed;
 }
 
 export async function runLiveBenchmark(documentBytes = 1024 * 1024, rounds = 21): Promise<LiveBenchResult> {
@@ -127,8 +134,8 @@ export async function runLiveBenchmark(documentBytes = 1024 * 1024, rounds = 21)
         view.scrollDOM.dispatchEvent(new Event("scroll"));
       }
       await settle();
-      scrolled.live.push(scrollScreen(liveView, liveView.scrollDOM.scrollTop));
-      scrolled.plain.push(scrollScreen(plainView, plainView.scrollDOM.scrollTop));
+      scrolled.live.push(scrollScreen(liveView));
+      scrolled.plain.push(scrollScreen(plainView));
       await settle();
     }
 
