@@ -297,7 +297,7 @@ test("table buttons delete a column or a row by rewriting the table as normalise
 });
 
 test("in a long document the tables the screen reaches are drawn, at the end and back at the top", async () => {
-  const body = Array.from({ length: 8000 }, (_, i) => `line ${i} with some words to make it longer`).join("\n");
+  const body = Array.from({ length: 16000 }, (_, i) => `line ${i} with some words to make it longer`).join("\n");
   const doc = `first\n\n| top | b |\n|---|---|\n| 1 | 2 |\n\n${body}\n\n| far | y |\n|---|---|\n| 3 | 4 |\n\nlast line\n`;
   const drawnTable = (app) =>
     app.exec(

@@ -318,13 +318,13 @@ describe("tableWidgets", () => {
 
   it("draws only the tables within reach of the caret in a long document", () => {
     const block = "| a |\n|---|\n| 1 |\n\n" + "words ".repeat(40) + "\n\n";
-    const doc = block.repeat(1600);
+    const doc = block.repeat(4000);
     const middle = doc.indexOf("| a |", doc.length >> 1);
     const drawn = tableRaws(stateOf(doc, middle - 1));
     expect(drawn.length).toBeGreaterThan(100);
-    expect(drawn.length).toBeLessThan(1600);
+    expect(drawn.length).toBeLessThan(4000);
     expect(Math.min(...drawn.map((t) => Math.abs(t.from - middle)))).toBe(0);
-    expect(Math.max(...drawn.map((t) => Math.abs(t.from - middle)))).toBeLessThanOrEqual(100_000);
+    expect(Math.max(...drawn.map((t) => Math.abs(t.from - middle)))).toBeLessThanOrEqual(250_000);
   });
 
   it.each([

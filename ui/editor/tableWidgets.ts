@@ -303,7 +303,7 @@ interface TableDrawing {
 // walks whole on every update; tables far off screen are left as the lines
 // they are, so that a keystroke in a long document costs what one in a short
 // document does.
-const drawMargin = 100_000;
+const drawMargin = 250_000;
 
 /// The screen has moved: the stretch to draw tables in, and the screen,
 /// whose part the parser has not reached yet is read on its own.
