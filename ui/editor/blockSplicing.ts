@@ -94,6 +94,16 @@ function lineStart(input: Input, pos: number): number {
   return 0;
 }
 
+/// The position after the end of the line at `pos`, so that the parse of a
+/// stretch has read the line it is joined at.
+function lineEnd(input: Input, pos: number): number {
+  for (let from = pos, size = 256; from < input.length; from += size, size *= 2) {
+    const eol = input.read(from, Math.min(from + size, input.length)).indexOf("\n");
+    if (eol >= 0) return from + eol + 1;
+  }
+  return input.length;
+}
+
 /// The starts of the fragment's first top-level blocks at or after `from`
 /// and before `to`.
 function joinPoints(fragment: TreeFragment, from: number, to: number): number[] {
@@ -230,7 +240,7 @@ class SplicingParse implements PartialParse {
     const stretch = this.currentStretch();
     const { joins } = stretch;
     if (!this.current) {
-      const to = joins.length ? this.lineEnd(joins[joins.length - 1]) : this.input.length;
+      const to = joins.length ? lineEnd(this.input, joins[joins.length - 1]) : this.input.length;
       this.current = this.inner.startParse(this.input, [], [{ from: stretch.from, to }]);
       if (!joins.length && this.stop !== null) this.current.stopAt(Math.max(this.stop, stretch.from + 1));
     }
@@ -246,17 +256,6 @@ class SplicingParse implements PartialParse {
     }
     this.parsed[this.index++] = tree;
     return null;
-  }
-
-  /// The position after the end of the line at `pos`, so that the parse of
-  /// a stretch has read the line it is joined at.
-  private lineEnd(pos: number) {
-    const { input } = this;
-    for (let from = pos, size = 256; from < input.length; from += size, size *= 2) {
-      const eol = input.read(from, Math.min(from + size, input.length)).indexOf("\n");
-      if (eol >= 0) return from + eol + 1;
-    }
-    return input.length;
   }
 
   private assemble(): Tree | null {

@@ -361,6 +361,17 @@ function redraw(
   });
 }
 
+/// The known tables with those meeting `stale` dropped and `found` added.
+function replaceTables(tables: RangeSet<TableSpan>, stale: readonly Span[], found: readonly Span[]) {
+  return tables.update({
+    filterFrom: stale.length ? Math.min(...stale.map((r) => r.from)) : 0,
+    filterTo: stale.length ? Math.max(...stale.map((r) => r.to)) : 0,
+    filter: (from, to) => !overlaps(stale, from, to),
+    add: found.map(({ from, to }) => tableSpan.range(from, to)),
+    sort: true,
+  });
+}
+
 function afterChange(tr: Transaction, drawing: TableDrawing, drawn: Span, regions: readonly Span[]): TableDrawing {
   const { state } = tr;
   const tree = syntaxTree(state);
@@ -373,13 +384,7 @@ function afterChange(tr: Transaction, drawing: TableDrawing, drawn: Span, region
     .filter(({ from, to }) => from <= to);
   const found = scanned.flatMap(({ from, to }) => findTables(state, from, to)).filter((table) => table.to < parsed);
   const lost = [...scanned, ...found];
-  const tables = drawing.tables.map(tr.changes).update({
-    filterFrom: lost.length ? Math.min(...lost.map((r) => r.from)) : 0,
-    filterTo: lost.length ? Math.max(...lost.map((r) => r.to)) : 0,
-    filter: (from, to) => !overlaps(lost, from, to),
-    add: found.map(({ from, to }) => tableSpan.range(from, to)),
-    sort: true,
-  });
+  const tables = replaceTables(drawing.tables.map(tr.changes), lost, found);
   const open = openTables(state, tables);
   const wasOpen = drawing.open.map(({ from, to }) => ({
     from: tr.changes.mapPos(from, 1),
@@ -406,13 +411,7 @@ function withTablesAhead(state: EditorState, drawing: TableDrawing, screen: Span
     (table) => table.from >= parsed,
   );
   if (!found.length) return drawing;
-  const tables = drawing.tables.update({
-    filterFrom: found[0].from,
-    filterTo: found[found.length - 1].to,
-    filter: (from, to) => !overlaps(found, from, to),
-    add: found.map(({ from, to }) => tableSpan.range(from, to)),
-    sort: true,
-  });
+  const tables = replaceTables(drawing.tables, found, found);
   const open = openTables(state, tables);
   const decorations = redraw(state, tables, open, drawing.drawn, drawing.decorations, found);
   return { tables, open, drawn: drawing.drawn, decorations };
